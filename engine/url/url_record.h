@@ -1,0 +1,177 @@
+// CURL: one address of the crawl, split into its parts, together with what a
+// fetch learned about the resource (status, response header fields, body)
+// and the window whose crawl fetches it.
+//
+// URL texts are never cut: every part is a std::string. The record is a
+// broadcaster: its grab thread listens to it, and the crawl broadcasts
+// kMsgSkip through it to abort the transfer in progress.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/files/dynamic_buffer.h"
+#include "foundation/files/file_ref.h"
+#include "foundation/messaging/broadcaster.h"
+#include "foundation/text/text_buffer.h"
+
+class CGrabberInterface;
+class CQuickerGrabberInterface;
+class CCrawlOwner;
+class CGrabThread;
+struct CHeaderBlock;
+
+enum EURLScheme : std::int32_t {
+    kSchemeHTTP = 1,
+    kSchemeFTP = 2,
+    kSchemeHTTPS = 3,
+};
+
+class CURL : public CBroadcaster {
+public:
+    CURL();
+    explicit CURL(std::string_view url);
+    // Copies every field but mLocation, mRealm, mModificationSeconds and
+    // mFetchFinished; listeners are not copied.
+    CURL(const CURL& other);
+    CURL& operator=(const CURL& other);
+    ~CURL() override;
+
+    // Parsing and comparing ----------------------------------------------------
+    // Cuts a non-empty text at its last '#', stores and parses it; an empty
+    // text leaves the URL fields. Both owners become null in either case.
+    void SetURL(std::string_view url);
+    // Replaces the whole record by one freshly built from `url`.
+    void ResetToURL(std::string_view url);
+    // Equal once query, fragment and '$' parts are cut off (case matters).
+    bool IsSameURL(const CURL& other) const;
+    static bool IsIPAddressHost(std::string_view host);
+    std::string GetCookieDomain() const;
+    bool IsDynamic() const;
+    bool GetDollarPart(std::string& out) const;
+    bool GetQuery(std::string& out) const;
+    // Case-blind search of the body taken as text.
+    bool BodyContains(const char* text) const;
+
+    // Saving ---------------------------------------------------------------------
+    // Every save replaces the file whole (no old tail), then sets its date to
+    // mModificationSeconds, its comment to mURL and its origin label to mURL
+    // without credentials; the first failure is returned (-ENOTSUP on a file
+    // system without user attributes, after the body was written).
+    //
+    // Writes the body into an existing file (-ENOENT when it is missing).
+    // 0 or a negative errno value.
+    int SaveBodyToFile(const CFileRef& file) const;
+    // Saves into the mirror below `downloadFolder`: folders host, port (when
+    // given) and, unless `flat`, the directory components; file name
+    // `indexName` for a dynamic URL when `indexForDynamic`, and for a .php,
+    // .php3 or .phtml URL when `remapAllPHP` too, else the %XX-decoded
+    // mFileWithQuery (`indexName` when empty). Names are made safe and the
+    // chain walked without following links (foundation/mirror/local_mirror.h),
+    // so nothing lands outside the download folder. A different `urlText`
+    // re-parses the record first, keeping its response. An existing file
+    // gives kStatusDuplicateName unless `replace`; with `write` clear the file
+    // is only prepared. 0 or a negative errno value; `outFile` names the file.
+    int SaveToDisk(bool write, bool replace, const CFileRef& downloadFolder, std::uint32_t type,
+                   std::uint32_t creator, const std::string& indexName, const std::string& urlText,
+                   bool indexForDynamic, bool remapAllPHP, CFileRef& outFile, bool flat);
+    // An empty file in the mirror (host, port, directory; mFileWithQuery or
+    // `defaultName`), replacing any file of the name.
+    int SaveAsBookmark(const CFileRef& downloadFolder, const std::string& defaultName, CFileRef& outFile);
+    // The same with the type and creator codes the crawl chose for the file
+    // (the form above uses mFileType and mFileCreator).
+    int SaveAsBookmark(const CFileRef& downloadFolder, std::uint32_t type, std::uint32_t creator,
+                       const std::string& defaultName, CFileRef& outFile);
+    // HEAD, then mURL + the extension that the Content-Type maps to, when the
+    // file name has none.
+    bool GetURLWithTypeExtension(const char* userAgent, const char* user, const char* password,
+                                 std::int32_t timeoutSeconds, std::string& out);
+
+    // Fetching (each returns mFetchedOK) -------------------------------------------
+    std::uint8_t FetchHead(const char* userAgent, const char* user, const char* password, std::int32_t timeoutSeconds);
+    std::uint8_t FetchContentType(const char* userAgent, std::int32_t timeoutSeconds);
+    std::uint8_t Fetch(const char* userAgent, const char* user, const char* password, std::int32_t timeoutSeconds);
+    std::uint8_t FetchSimple(std::int32_t timeoutSeconds);
+    std::uint8_t FetchWithAgent(const char* userAgent, std::int32_t timeoutSeconds);
+    std::uint8_t FetchWithProgress(CQuickerGrabberInterface* quickGrabber, const char* userAgent, const char* user,
+                                   const char* password, std::int32_t timeoutSeconds);
+    std::uint8_t FetchAuthorized(CQuickerGrabberInterface* quickGrabber, const char* userAgent,
+                                 std::int32_t timeoutSeconds);
+    std::uint8_t Post(const char* userAgent, const char* user, const char* password, const CTextBuffer& body);
+    // A saved copy stands in for a response: status 200 (set first, so it
+    // stays even when the file cannot be read and 0 is returned), the file's
+    // date as Last-Modified and Date, the MIME type of its extension, its
+    // bytes as the body; mHasData becomes 1.
+    std::uint8_t LoadFromFile(const CFileRef& file);
+    std::uint8_t Grab(CGrabberInterface* grabber, const char* userAgent, const char* user, const char* password);
+    std::uint8_t GrabWithLogin(CGrabberInterface* grabber, const char* userAgent);
+    void WaitForGrab(CGrabThread* grabThread);
+    // Copies the fields of a raw response header (status line first; CRLF or
+    // bare LF; interim 1xx blocks skipped) into the record, and its cookies
+    // into the owner's running crawl: a cookie without Domain belongs to this
+    // URL's host (port dropped), one without Path to "/" + mDirectory. Fields
+    // the response lacks are emptied.
+    void ReadResponseHeaders(std::string_view rawHeader);
+    // The same for mRawHeader, leaving the status line and code alone (the
+    // download thread reports those).
+    void ParseRawHeaders();
+
+    // The window whose crawl fetches this URL (the quicker grabber wins when
+    // both are set), or null.
+    CCrawlOwner* Owner() const;
+    // mContentLength as a 64-bit byte count; nothing when it is not a number.
+    std::optional<std::uint64_t> ContentLengthBytes() const;
+    // The mirror levels of the record: the host, its port when one is given,
+    // then (with `withDirectory`) every directory component.
+    std::vector<std::string> MirrorFolderSegments(bool withDirectory) const;
+
+    // Fields ---------------------------------------------------------------------------
+    std::uint8_t mFetchedOK = 0;
+    std::uint8_t mFetchFinished = 0;
+    std::string mURL;
+    CTextBuffer mPostBody;
+    std::int32_t mScheme = kSchemeHTTP;
+    std::string mHost;  // with ":port" when one was given
+    std::string mDirectory;  // no leading or trailing '/'
+    std::vector<std::string> mDirectoryComponents;
+    std::string mFileWithQuery;
+    std::string mFileName;
+    std::string mExtension;  // with its '.'
+    std::string mQuery;
+    std::string mDollarPart;
+    std::string mFragment;
+    std::uint32_t mFileType = 0;
+    std::uint32_t mFileCreator = 0;
+    CTextBuffer mStatusLine;
+    std::int32_t mStatusCode = 0;
+    std::uint8_t mHasData = 0;
+    CLDynamicBuffer mBody;
+    CTextBuffer mRawHeader;
+    CGrabberInterface* mOwnerGrabber = nullptr;
+    CQuickerGrabberInterface* mOwnerQuickGrabber = nullptr;
+    std::string mDate;
+    std::string mLastModified;
+    // Last-Modified as Unix seconds, or the time of the fetch when absent.
+    std::int64_t mModificationSeconds = 0;
+    std::string mContentType;
+    std::string mContentLength;
+    std::string mLocation;
+    std::string mRealm;
+    std::string mTitle;
+    std::string mParentURL;
+
+private:
+    void Parse();
+    void CopyFrom(const CURL& other);
+    // Re-parses the URL fields from `url`, keeping everything else.
+    void ReparseAs(std::string_view url);
+    std::string MirrorFileName(const std::string& indexName, bool indexForDynamic, bool remapAllPHP) const;
+    // Writes the body into the file whole, then its date, comment and origin.
+    int WriteBodyAndLabels(const CFileRef& file) const;
+    int WriteSavedFileLabels(const CFileRef& file) const;
+    void ApplyHeaderBlock(const CHeaderBlock& block);
+    void StoreResponseCookies(const std::vector<std::string>& setCookieValues);
+};
