@@ -1,16 +1,22 @@
 #include "app/main/app_layouts.h"
 
 #include "app/framework/class_registrar.h"
+#include "app/windows/widgets/widget_panes.h"
 
 namespace {
 
 constexpr SPaneSpec kAboutPanes[] = {
     {.id = kAboutIconPane, .classID = kClassIconPane, .cell = {0, 0, 3, 1}},
     {.id = kAboutNamePane, .classID = kClassCaption, .cell = {0, 1}, .caption = "Tidewell"},
-    {.id = kAboutVersionPane, .classID = kClassCaption, .cell = {1, 1}, .caption = "Version ^0"},
+    {.id = kAboutVersionPane, .classID = kClassCaption, .cell = {1, 1}, .caption = "Version: ^0"},
     {.id = kAboutNoticePane, .classID = kClassCaption, .cell = {2, 1}, .caption = kNoticePlaceholder,
      .widthChars = 44},
-    {.id = MakeFourCharCode("Btns"), .classID = kClassView, .cell = {3, 1}},
+    // Title on the first line, address on the second.
+    {.id = kAboutMailPane, .classID = kClassURLPushButton, .cell = {3, 1},
+     .caption = "tidewell-support@farrowby.com\nmailto:tidewell-support@farrowby.com", .valueMessage = kMsgAboutMail},
+    {.id = kAboutWebPane, .classID = kClassURLPushButton, .cell = {4, 1},
+     .caption = "www.farrowby.com/tidewell\nhttps://www.farrowby.com/tidewell/", .valueMessage = kMsgAboutWeb},
+    {.id = MakeFourCharCode("Btns"), .classID = kClassView, .cell = {5, 1}},
     {.classID = kClassView, .superID = MakeFourCharCode("Btns"), .cell = {0, 0}, .stretch = true},
     {.id = MakeFourCharCode("OK  "), .classID = kClassPushButton, .superID = MakeFourCharCode("Btns"),
      .cell = {0, 1}, .caption = "OK", .valueMessage = kMsgOK},
