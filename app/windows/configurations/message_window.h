@@ -1,0 +1,39 @@
+// The window that edits the start or finish text of the editor's working
+// copy. It belongs to the editor, not to the Logging panel, so it stays open
+// with what was typed while the user looks at other tabs. OK writes the text
+// back; Cancel and the close box drop it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/framework/window.h"
+#include "foundation/messaging/broadcaster.h"
+
+class CEditConfigurationWindow;
+
+// Told to the editor's current panel when the message window has ended.
+inline constexpr MessageT kMsgMessageWindowEnded = MakeFourCharCode("MSGe");
+
+class CMessageWindow : public CWindow, public CListener {
+public:
+    CMessageWindow(const SLayout& layout, CCommander* superCommander);
+
+    // Shows the start (or finish) text of the editor's working copy.
+    void Edit(CEditConfigurationWindow& editor, bool start);
+    bool EditsStart() const { return mStart; }
+    // Runs once, when the window ends by OK, Cancel or the close box.
+    void SetOnEnd(std::function<void()> onEnd) { mOnEnd = std::move(onEnd); }
+
+    // 'OKAY' and 'CANC'.
+    void ListenToMessage(MessageT message, void* ioParam) override;
+    bool AllowClose() override;
+
+private:
+    void End(bool keep);
+
+    CEditConfigurationWindow* mEditor = nullptr;
+    bool mStart = true;
+    std::string mShown;
+    std::function<void()> mOnEnd;
+};
