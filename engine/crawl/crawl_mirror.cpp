@@ -42,7 +42,11 @@ std::string CCrawlMirror::ExpectedLocalPath(const CURL& url, const std::string& 
 
 std::string CCrawlMirror::PathFromRoot(const CFileRef& file) const
 {
-    const CFileRef root(std::string(mConfiguration->mGeneralOptions.localPath.c_str()));
+    return EncodedPathFromRoot(CFileRef(std::string(mConfiguration->mGeneralOptions.localPath.c_str())), file);
+}
+
+std::string EncodedPathFromRoot(const CFileRef& root, const CFileRef& file)
+{
     const std::string& rootPath = root.Path();
     const std::string& path = file.Path();
     std::size_t start = rootPath == "/" ? 1 : rootPath.size() + 1;

@@ -14,6 +14,10 @@ class CFileRef;
 class CMirrorWriter;
 class CURL;
 
+// The path of `file` from the folder `root`, each level written for a link;
+// empty for a file outside it.
+std::string EncodedPathFromRoot(const CFileRef& root, const CFileRef& file);
+
 class CCrawlMirror {
 public:
     // `configuration` is the crawl's own pointer, read at each call.

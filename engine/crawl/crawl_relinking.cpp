@@ -91,6 +91,12 @@ std::string CCrawlRelinking::LinkLocalPath(std::string_view target, std::string_
 bool CCrawlRelinking::RelinkPage(std::string& body, const CHTMLPage& page, const SPageRelinking& how,
                                  CPageContext& context)
 {
+    return RelinkPageLinks(body, page, how, mSiteIndex, context, mPagePendingTargets);
+}
+
+bool RelinkPageLinks(std::string& body, const CHTMLPage& page, const SPageRelinking& how, CSiteIndex& index,
+                     CPageContext& context, std::vector<CSiteIndex::Item*>& pendingTargets)
+{
     const bool markup = how.markup;
     const bool relink = how.relink;
     const bool remap = how.remap;
@@ -127,7 +133,7 @@ bool CCrawlRelinking::RelinkPage(std::string& body, const CHTMLPage& page, const
         CSiteIndex::Item* item = found.record >= 0 && static_cast<std::size_t>(found.record) < how.linkItems.size()
                                      ? how.linkItems[static_cast<std::size_t>(found.record)]
                                      : nullptr;
-        if (item == nullptr) item = mSiteIndex.Find(*target);
+        if (item == nullptr) item = index.Find(*target);
         const bool inMirror = item != nullptr && !item->second.localPath.empty() &&
                               (item->second.state == ETargetState::kSaved ||
                                (markupLink && item->second.state == ETargetState::kExpected));
@@ -135,11 +141,11 @@ bool CCrawlRelinking::RelinkPage(std::string& body, const CHTMLPage& page, const
         if (ownHost) allowed = relink || (remap && item != nullptr && !item->second.fileName.empty());
         else allowed = how.remapHosts || (relink && how.secondaryDomains);
         if (allowed && inMirror) {
-            replacement = LinkLocalPath(item->second.localPath, how.pageFolder);
+            replacement = CCrawlRelinking::LinkLocalPath(item->second.localPath, how.pageFolder);
             replacement.append(fragment);
             if (item->second.state != ETargetState::kSaved) {
                 item->second.linked = true;
-                mPagePendingTargets.push_back(item);
+                pendingTargets.push_back(item);
             }
             return replacement == occurrence.link ? ERewrite::kKeep : ERewrite::kReplace;
         }

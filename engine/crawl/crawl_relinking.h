@@ -40,6 +40,14 @@ struct SPageRelinking {
     std::span<CSiteIndex::Item* const> linkItems;
 };
 
+// Rewrites the links of `body` (the text of `page`) in one pass, each link
+// to a file of the mirror that `index` knows to its place relative to the
+// page's folder; true when one changed. Targets linked before their files
+// are there are added to `pendingTargets`. `context` yields and tells a stop.
+[[nodiscard]] bool RelinkPageLinks(std::string& body, const CHTMLPage& page, const SPageRelinking& how,
+                                   CSiteIndex& index, CPageContext& context,
+                                   std::vector<CSiteIndex::Item*>& pendingTargets);
+
 class CCrawlRelinking {
 public:
     // Both must outlive the relinking.

@@ -109,7 +109,8 @@ public:
     // page), with its date in `seconds`.
     bool FindConditionalCopy(const CURL& url, CFileRef& file, std::int64_t& seconds);
     // The saved copy answered for the URL (the server said it is unchanged).
-    void KeepUpToDateCopy(CURL& url, const CFileRef& file);
+    // True when the copy was loaded in the URL's place, for its links.
+    [[nodiscard]] bool KeepUpToDateCopy(CURL& url, const CFileRef& file);
     [[nodiscard]] bool LookForDiskFile(const CURL& url, CFileRef& file);
     void LogRequest(const CURL& url);
 

@@ -76,8 +76,8 @@ void CSiteIterator::ProcessURL(CURL& url, std::int32_t level, std::int32_t index
     const bool upToDate = url.mFetchedOK && url.IsUnchangedAnswer();
     url.mIfModifiedSince = 0;
     if (upToDate) {
-        KeepUpToDateCopy(url, conditionalCopy);
-        return;
+        if (!KeepUpToDateCopy(url, conditionalCopy)) return;
+        ok = true;
     }
     // A start URL that was asked for and gave nothing fails the grab; one
     // the user gave up on does not.

@@ -3,6 +3,7 @@
 #include "engine/config/configuration.h"
 #include "engine/crawl/site_iterator.h"
 #include "engine/crawl/start_answer.h"
+#include "engine/html/page_kind.h"
 #include "engine/owner/crawl_listener.h"
 #include "engine/url/url_type_extension.h"
 #include "foundation/files/file.h"
@@ -22,6 +23,15 @@ bool IsSavedPage(const CFileRef& file)
 {
     const FileNameMapping* mapping = FindFileNameMappingForName(file.Name());
     return mapping != nullptr && BeginsWithNoCase(mapping->mimeType, "text/html");
+}
+
+// A saved file whose links the crawl follows: a style sheet or a script
+// (a page is never kept unasked).
+bool LinksFromCopy(const CFileRef& file)
+{
+    const FileNameMapping* mapping = FindFileNameMappingForName(file.Name());
+    const EPageKind kind = PageKindOf(mapping != nullptr ? mapping->mimeType : "", file.Name());
+    return kind == EPageKind::kStyleSheet || kind == EPageKind::kScript;
 }
 
 // The folder `directory` is `top` or lies below it (case ignored).
@@ -108,8 +118,11 @@ bool CSiteIterator::GrabWithRetry(CURL& url)
 // a failed attempt, so it is tried again.
 bool CSiteIterator::FetchOnce(CURL& url)
 {
+    // A copy the date check asks about is not taken for current unasked:
+    // the server says whether it still stands.
     CFileRef file;
-    if (LookForDiskFile(url, file) && !IsSavedPage(file)) return url.LoadFromFile(file) != 0;
+    if (url.mIfModifiedSince <= 0 && LookForDiskFile(url, file) && !IsSavedPage(file))
+        return url.LoadFromFile(file) != 0;
     if (url.mURL == mStartURL.mURL && url.mPostBody.IsEmpty() && TakeStartAnswer(url)) return true;
     const char* userAgent = mConfiguration->mMiscOptions.userAgent.c_str();
     (void)FetchWithOwner(url, userAgent);
@@ -206,14 +219,18 @@ bool CSiteIterator::FindConditionalCopy(const CURL& url, CFileRef& file, std::in
     return true;
 }
 
-void CSiteIterator::KeepUpToDateCopy(CURL& url, const CFileRef& file)
+bool CSiteIterator::KeepUpToDateCopy(CURL& url, const CFileRef& file)
 {
     ShowStatus("File is up to date");
     LogTrace([] { return std::string("File is up to date"); });
+    // A copy that links other files (a style sheet's pictures) still leads
+    // the crawl to them, read from disk: each is asked about in its turn.
+    if (LinksFromCopy(file) && url.LoadFromFile(file) != 0) return true;
     if (mRedirectChain.back() != url.mURL) mRedirectChain.push_back(url.mURL);
     NoteSaved(file);
     MarkVisited(url);
     ShowProgress();
+    return false;
 }
 
 // The start page as the start check read it: one request for it, not two.

@@ -17,7 +17,7 @@ constexpr const char* kBullet = "\xE2\x80\xA2";  // U+2022
 
 CUpdateIterator::CUpdateIterator(const CFileRef& folder, CUpdateWindowInterface* window,
                                  EWhenFinished whenFinished)
-    : CThread(whenFinished), CDirectoryIterator(folder), mWindow(window)
+    : CThread(whenFinished), CDirectoryIterator(folder), mWindow(window), mRelinking(folder, *this)
 {
 }
 
@@ -70,13 +70,29 @@ void CUpdateIterator::ProcessItem(const CFileRef& item)
 void CUpdateIterator::RegrabFile(const CFileRef& file, const std::string& urlText)
 {
     CURL url(urlText);
+    // Asked only if it changed since the file's date; a file without one is
+    // asked for whole.
+    std::int64_t saved = 0;
+    if (CFile::GetModificationSeconds(file, saved).Ok()) url.mIfModifiedSince = saved;
     mWindow->LogLine("grabbing...");
     url.FetchSimple(kFetchTimeoutSeconds);
+    if (url.mFetchedOK == 1 && url.IsUnchangedAnswer()) {
+        mWindow->LogLine("The file is up to date.\r");
+        return;
+    }
     if (!HoldsCompleteBody(url)) {
         mWindow->LogLine("The url could not be grabbed.\r");
         return;
     }
     mWindow->LogLine("saving...\r");
+    // A page replaces its copy with its links written for the folder, never
+    // as the server sent them; a stop meanwhile leaves the copy as it was.
+    const bool relinked = mRelinking.RelinkFetchedFile(url, file);
+    CheckStop();
+    if (!relinked) {
+        mWindow->LogLine("The file could not be saved.\r");
+        return;
+    }
     // The body replaces the file whole or not at all; a failed write is
     // reported rather than passed over.
     if (url.SaveBodyToFile(file).Failed()) mWindow->LogLine("The file could not be saved.\r");

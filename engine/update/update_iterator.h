@@ -2,9 +2,11 @@
 // that the file carries as its comment, on a cooperative thread of its own.
 //
 // Every file the crawl saves carries its URL as comment, so a folder of
-// saved files can be refreshed without a configuration or a crawl. A file is
-// replaced (whole, keeping its name) only by a complete 2xx answer; an error
-// page, a truncated body or a failed fetch leaves it as it was.
+// saved files can be refreshed without a configuration or a crawl. Each file
+// is asked for only if it changed since its date. A file is replaced (whole,
+// keeping its name) only by a complete 2xx answer, a page or a style sheet
+// with its links rewritten as the crawl writes them; an unchanged file, an
+// error page, a truncated body or a failed fetch leaves it as it was.
 //
 // The window creates the thread with new and resumes it; the thread deletes
 // itself when the walk ends. To stop it the window calls RequestStop and
@@ -12,6 +14,7 @@
 // SetRunning(false).
 #pragma once
 
+#include "engine/update/update_relinking.h"
 #include "engine/update/update_window_interface.h"
 #include "foundation/files/directory_iterator.h"
 #include "foundation/files/file_ref.h"
@@ -35,8 +38,10 @@ protected:
     void* Run() override;
 
 private:
-    // Fetches `url` and, when the answer is complete, writes it into `file`.
+    // Fetches `url` and, when the answer is complete and new, writes it into
+    // `file`.
     void RegrabFile(const CFileRef& file, const std::string& url);
 
     CUpdateWindowInterface* mWindow;
+    CUpdateRelinking mRelinking;
 };

@@ -21,12 +21,14 @@ protected:
         CUpdateIteratorWindow::SetFolderChooser({});
         WindowTest::TearDown();
     }
-    // A saved file whose comment names the URL it came from; false when the
-    // file system keeps no user attributes.
+    // A saved file whose comment names the URL it came from, dated long
+    // before the site changed; false when the file system keeps no user
+    // attributes.
     bool SavedFile(const std::string& name, const std::string& url)
     {
-        const std::string path = mRoot.Write("saved/" + name, "old bytes of " + name);
-        return CFile::SetFinderComment(CFileRef(path), url.c_str()).Ok();
+        const CFileRef file(mRoot.Write("saved/" + name, "old bytes of " + name));
+        EXPECT_TRUE(CFile::SetDates(file, 1'000'000'000, 1'000'000'000).Ok());
+        return CFile::SetFinderComment(file, url.c_str()).Ok();
     }
     CUpdateIteratorWindow* OpenOn(const std::string& folder)
     {

@@ -103,11 +103,17 @@ void SetModified(const std::string& path, time_t seconds)
     utime(path.c_str(), &times);
 }
 
-// The log lines of one file that was fetched and saved (or not).
+// The log lines of one file that was fetched, with the line that tells
+// what became of it.
+std::string FileLogSaying(const std::string& name, const std::string& url, const std::string& outcome)
+{
+    return kBullet + " " + name + "\rURL = " + url + "\rgrabbing...\r" + outcome + "\r\r";
+}
+
+// The same for a file that was saved (or could not be grabbed).
 std::string FileLog(const std::string& name, const std::string& url, bool saved)
 {
-    return kBullet + " " + name + "\rURL = " + url + "\rgrabbing...\r" +
-           (saved ? "saving...\r\r" : "The url could not be grabbed.\r\r");
+    return FileLogSaying(name, url, saved ? "saving..." : "The url could not be grabbed.");
 }
 
 class UpdateIterator : public testing::Test {
@@ -188,6 +194,80 @@ TEST_F(UpdateIterator, RefreshesEveryFileOfASavedMirrorInPlace)
               (std::vector<std::string>{"busy on", "running on"}));
     EXPECT_EQ(std::vector<std::string>(window.calls.end() - 3, window.calls.end()),
               (std::vector<std::string>{"busy off", "running off", "cleared"}));
+}
+
+// Each file is asked for only if it changed since its date: an unchanged
+// one is left alone (the very same file), a changed page or style sheet
+// replaces its copy with its links written for the folder, as a crawl
+// writes them: relative to the files of the folder, absolute to the rest.
+TEST_F(UpdateIterator, AsksIfEachFileChangedAndRelinksWhatDid)
+{
+    TempDir site;
+    struct Case {
+        std::string path;
+        std::string oldBody;
+        std::string newBody;  // empty: unchanged on the server
+        std::string saved;    // the copy after the update, "{}" for the server's address
+    };
+    const std::vector<Case> cases = {
+        {"/index.html", "<html><a href=\"/docs/guide.html\">guide</a></html>", "", ""},
+        {"/docs/img/logo.png", std::string("\x89PNG\r\n\x1a\n\0logo", 13), "", ""},
+        {"/docs/guide.html", "<html>guide</html>",
+         "<html><head><link rel=\"stylesheet\" href=\"/style.css\"></head><body><a href=\"../index.html\">home</a> "
+         "<a href=\"missing.html#top\">gone</a> <a href=\"http://192.0.2.1/off.html\">off</a> "
+         "<img src=\"/docs/img/logo.png\"></body></html>",
+         "<html><head><link rel=\"stylesheet\" href=\"../style.css\"></head><body><a href=\"../index.html\">home</a> "
+         "<a href=\"{}/docs/missing.html#top\">gone</a> <a href=\"http://192.0.2.1/off.html\">off</a> "
+         "<img src=\"img/logo.png\"></body></html>"},
+        {"/style.css", "body { color: black; }", "body { background: url(/docs/img/logo.png) }",
+         "body { background: url(docs/img/logo.png) }"},
+    };
+    constexpr time_t kFirstTime = 1'000'000'000;
+    constexpr time_t kChangedTime = 1'500'000'000;
+    for (const Case& test : cases) {
+        site.Write(test.path.substr(1), test.oldBody);
+        SetModified(site.File(test.path.substr(1)), kFirstTime);
+    }
+    NginxPeer nginx(site.Path());
+    std::map<std::string, std::string> saved;  // URL path -> saved file
+    for (const Case& test : cases) saved[test.path] = SaveLikeACrawl(nginx.Url(test.path), download.Path()).Path();
+    std::map<std::string, SFileIdentity> identities;
+    for (const Case& test : cases) {
+        identities[test.path] = Identity(saved[test.path]);
+        if (test.newBody.empty()) continue;
+        site.Write(test.path.substr(1), test.newBody);
+        SetModified(site.File(test.path.substr(1)), kChangedTime);
+    }
+    const std::size_t requestsBefore = nginx.AccessLog().size();
+
+    ASSERT_TRUE(window.RunUpdate(CFileRef(download.Path())));
+
+    const std::string requests = nginx.AccessLog().substr(requestsBefore);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.path);
+        const std::string& file = saved[test.path];
+        const bool changed = !test.newBody.empty();
+        // nginx answers 304 only to an If-Modified-Since that names the
+        // file's own date.
+        EXPECT_NE(requests.find("\"GET " + test.path + " HTTP/1.1\" " + (changed ? "200" : "304")), std::string::npos)
+            << requests;
+        const std::string name = file.substr(file.rfind('/') + 1);
+        EXPECT_NE(window.logPane.find(FileLogSaying(name, nginx.Url(test.path),
+                                                    changed ? "saving..." : "The file is up to date.")),
+                  std::string::npos)
+            << window.logPane;
+        if (!changed) {
+            EXPECT_EQ(ReadFileBytes(file), test.oldBody);
+            EXPECT_EQ(Identity(file), identities[test.path]);
+            continue;
+        }
+        std::string expected = test.saved;
+        if (const std::size_t at = expected.find("{}"); at != std::string::npos)
+            expected.replace(at, 2, nginx.BaseUrl());
+        EXPECT_EQ(ReadFileBytes(file), expected);
+        EXPECT_EQ(Identity(file).modified, kChangedTime);
+    }
+    EXPECT_TRUE(window.logPane.ends_with("Done.\r")) << window.logPane;
 }
 
 // Whatever goes wrong with a fetch, the old file stays byte for byte (the
