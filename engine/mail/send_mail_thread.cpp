@@ -52,7 +52,8 @@ void AppendToApplicationLog(const CMailOutcome& outcome, std::uint64_t number = 
 }  // namespace
 
 CSMTPSendMsgThread::CSMTPSendMsgThread(const CMailInfo& info, CMailAccount account, MailOutcomeHook onOutcome)
-    : mAccount(std::move(account)), mOnOutcome(std::move(onOutcome))
+    : mAccount(info.mServer.empty() ? std::move(account) : AccountForServer(account, info.mServer)),
+      mOnOutcome(std::move(onOutcome))
 {
     CMailBody body(info.mBody);
     if (body.mRecipient.IsEmpty()) body.mRecipient = mAccount.recipient.c_str();
