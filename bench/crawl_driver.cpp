@@ -15,6 +15,10 @@
 // engine's share of that window's time from the window's own. The
 // cooperative threads run under CThreadScheduler::RunUntil; no Qt.
 //
+// The crawl's notification mails are waited for before the program ends
+// (at most the network time-out and a little more); one that could not be
+// sent is told on standard error.
+//
 // Exit status: 0 when the crawl ran and saved what it was asked to; 1 when
 // it could not start, failed (the start URL gave nothing, the mirror cannot
 // be written) or saved nothing, with the reason on standard error; 2 for a
@@ -34,6 +38,8 @@
 #include "engine/crawl/grab_start.h"
 #include "engine/crawl/site_iterator_thread.h"
 #include "engine/crawl/start_redirection.h"
+#include "engine/mail/mail_body.h"
+#include "engine/mail/send_mail_thread.h"
 #include "engine/owner/crawl_listener.h"
 #include "engine/transfer/download_host.h"
 #include "engine/url/url_record.h"
@@ -126,6 +132,23 @@ private:
     std::string mLogFailure;
 };
 
+// The crawl's own collaborators, but a mail that fails says so on standard
+// error, where whoever ran the program looks.
+CCrawlCollaborators DriverCollaborators(CStartAnswer startAnswer)
+{
+    CCrawlCollaborators collaborators = StandardCrawlCollaborators({}, std::move(startAnswer));
+    collaborators.sendMail = [](const CMailInfo& mail) {
+        StartSendMailThread(mail, [](const CMailOutcome& outcome) {
+            if (outcome.sent) return;
+            std::string text = "crawl-driver: " + outcome.report;
+            for (char& c : text)
+                if (c == '\r') c = '\n';
+            std::fputs(text.c_str(), stderr);
+        });
+    };
+    return collaborators;
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: crawl-driver [--config FILE] [--log] [--brief] URL FOLDER\n");
@@ -217,12 +240,13 @@ int main(int argc, char** argv)
     }
 
     auto* thread = new CSiteIteratorThread(grabber, brief ? BriefCrawlOptions() : DetailedCrawlOptions(), &configuration, startURL,
-                                           StandardCrawlCollaborators({}, std::move(startAnswer)));
+                                           DriverCollaborators(std::move(startAnswer)));
     thread->Resume();
     CThreadScheduler::RunUntil([&grabber] { return grabber.HasEnded(); });
     grabClock.Print();
     StopHostingDownloads();
     const std::string logFailure = grabber.CloseLog();
+    (void)WaitForMailsAtExit("crawl-driver");
     delete gAppSettings;
     gAppSettings = nullptr;
 

@@ -30,6 +30,7 @@
 #include "app/windows/quicker_grabber/register_quicker_grabber.h"
 #include "app/windows/update/open_update_window.h"
 #include "app/windows/widgets/widget_panes.h"
+#include "engine/mail/send_mail_thread.h"
 #include "foundation/settings/app_settings.h"
 #include "foundation/settings/preference_accessors.h"
 #include "foundation/settings/preference_store.h"
@@ -295,5 +296,8 @@ bool CTidewellApp::AllowQuit()
     StopWindowFamilies();
     auto bound = std::chrono::seconds(GetNetworkTimeout() + kQuitGraceSeconds);
     if (!StopAllThreads(bound)) syslog(LOG_WARNING, "Tidewell quit while threads were still running");
+    // The mails of the crawls that just ended go out whole, or are told as
+    // unsent, while the log they report to is open.
+    (void)WaitForMailsAtExit("tidewell");
     return true;
 }

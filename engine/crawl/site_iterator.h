@@ -53,6 +53,7 @@
 #include "foundation/messaging/broadcaster.h"
 
 class CConfiguration;
+struct SGrabEnding;
 class CHTMLPage;
 class CProgressMailTimer;
 class CThread;
@@ -166,6 +167,9 @@ public:
     // Why the grab failed (the start URL gave nothing, or the mirror cannot
     // be written); empty when it did not.
     const std::string& FailureText() const { return mFailure; }
+    // How the grab ended, for its mails: failed, stopped by the user or by
+    // an error, or completed.
+    [[nodiscard]] SGrabEnding Ending() const;
     const CCrawlCounters& Counters() const { return mCounters; }
     [[nodiscard]] std::int32_t Level() const { return mLevels.Level(); }
     [[nodiscard]] std::int32_t Index() const { return mLevels.Index(); }

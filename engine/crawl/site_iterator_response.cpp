@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::uint16_t kRedirectLimit = 3;
 
+bool IsUnauthorized(std::int32_t status) { return status == 401 || status == 407; }
+
 bool MayHoldMetaRefresh(const CURL& url)
 {
     return url.mContentType.empty() || BeginsWithNoCase(url.mContentType, "text");
@@ -44,24 +46,32 @@ void CSiteIterator::ProcessResponse(CURL& url, bool& ok)
     }
 
     const std::int32_t status = url.mStatusCode;
-    if (status == 401 || status == 407) {
-        ++mCounters.unauthorized;
-        if (mConfiguration->mMiscOptions.errorLinks) mReports.AddUnauthorizedURL(url.mURL);
+    if (IsUnauthorized(status)) {
         ShowStatus("Unauthorized URL");
         LogLine("Unauthorized: " + url.mURL + "\rRealm: " + url.mRealm);
         // Realm logins are given to the crawl's own site only.
         CFixedString255 user;
         CFixedString255 password;
-        if (SiteOf(url.mHost) != mStartSiteDomain ||
-            !mConfiguration->mSiteLogin.FindRealm(url.mRealm.c_str(), user, password))
-            return;
-        const char* userAgent = mConfiguration->mMiscOptions.userAgent.c_str();
-        mListener.RetryingWithLogin(url.mURL);
-        if (mOptions.transfer == ECrawlTransfer::kGrabThread)
-            ok = url.Grab(this, &mListener, userAgent, user.c_str(), password.c_str()) != 0;
-        else
-            ok = url.FetchWithProgress(this, &mListener, userAgent, user.c_str(), password.c_str(),
-                                       mConfiguration->mGeneralOptions.timeout) != 0;
+        if (SiteOf(url.mHost) == mStartSiteDomain &&
+            mConfiguration->mSiteLogin.FindRealm(url.mRealm.c_str(), user, password)) {
+            const std::string realm = url.mRealm;
+            const char* userAgent = mConfiguration->mMiscOptions.userAgent.c_str();
+            mListener.RetryingWithLogin(url.mURL);
+            if (mOptions.transfer == ECrawlTransfer::kGrabThread)
+                ok = url.Grab(this, &mListener, userAgent, user.c_str(), password.c_str()) != 0;
+            else
+                ok = url.FetchWithProgress(this, &mListener, userAgent, user.c_str(), password.c_str(),
+                                           mConfiguration->mGeneralOptions.timeout) != 0;
+            // A login the server took is no error; the log says it was used.
+            // Any other answer is counted as the answer it is.
+            if (!IsUnauthorized(url.mStatusCode)) {
+                if (ok && url.mStatusCode < 400)
+                    LogLine("Logged in as " + std::string(user.c_str()) + " for realm " + realm + ": " + url.mURL);
+                return;
+            }
+        }
+        ++mCounters.unauthorized;
+        if (mConfiguration->mMiscOptions.errorLinks) mReports.AddUnauthorizedURL(url.mURL);
         return;
     }
 

@@ -159,7 +159,15 @@ void CSiteIterator::SendCompletionMail()
     if (gAppSettings == nullptr || gAppSettings->mMailRecipient.IsEmpty()) return;
     const std::string elapsed = ElapsedTimeText(mCollaborators.clock() - mStartTime);
     mCollaborators.sendMail(
-        CMailInfo(MakeCompletionMail(gAppSettings->mMailRecipient.c_str(), mStartURL.mURL, elapsed)));
+        CMailInfo(MakeCompletionMail(gAppSettings->mMailRecipient.c_str(), mStartURL.mURL, elapsed, Ending())));
+}
+
+SGrabEnding CSiteIterator::Ending() const
+{
+    if (!mFailure.empty()) return {SGrabEnding::EKind::kFailed, mFailure};
+    if (mAbortedByError) return {SGrabEnding::EKind::kStopped, "because an error occurred"};
+    if (mStopRequested) return {SGrabEnding::EKind::kStopped, "by the user"};
+    return {};
 }
 
 std::string CSiteIterator::ProgressMailElapsedText() const

@@ -6,6 +6,8 @@
 
 #include "engine/config/configuration.h"
 #include "engine/crawl/site_iterator.h"
+#include "engine/mail/mail_body.h"
+#include "engine/mail/progress_mail.h"
 #include "engine/owner/crawl_listener.h"
 #include "foundation/errors/framework_exception.h"
 #include "foundation/errors/status.h"
@@ -88,7 +90,7 @@ void CSiteIteratorThread::RunGrab()
     const bool notify = mOptions.notificationMails && misc.generateEmail;
     if (notify) {
         mListener.CrawlStatus("Sending start mail");
-        mListener.NotificationMail(misc.startMessage.str());
+        SendNotificationMail(misc.startMessage.str());
     }
 
     mDriver = std::make_unique<CSiteIterator>(mListener, mOptions, mConfiguration, mStartURL, mCollaborators);
@@ -99,15 +101,37 @@ void CSiteIteratorThread::RunGrab()
 
     // A grab that failed got nothing to map or keep; the files of the last
     // grab that worked stay as they are.
-    if (!mDriver->FailureText().empty()) return;
-    const std::string logFolder = misc.logFolder.c_str();
-    if (misc.generateSiteMap) mDriver->GenerateSiteMap(false);
-    if (misc.extractEmailAddresses) mDriver->Reports().SaveEmailAddresses(logFolder);
-    if (mConfiguration->mGeneralOptions.useCookies) mDriver->Reports().SaveCookies(logFolder, mDriver->Cookies());
-    if (notify) {
-        mListener.CrawlStatus("Sending finish mail");
-        mListener.NotificationMail(misc.finishMessage.str());
+    const SGrabEnding ending = mDriver->Ending();
+    if (ending.kind != SGrabEnding::EKind::kFailed) {
+        const std::string logFolder = misc.logFolder.c_str();
+        if (misc.generateSiteMap) mDriver->GenerateSiteMap(false);
+        if (misc.extractEmailAddresses) mDriver->Reports().SaveEmailAddresses(logFolder);
+        if (mConfiguration->mGeneralOptions.useCookies) mDriver->Reports().SaveCookies(logFolder, mDriver->Cookies());
     }
+    if (notify) {
+        // The finish text is the user's; a grab that did not complete says
+        // so after it.
+        std::string text = misc.finishMessage.str();
+        if (ending.kind != SGrabEnding::EKind::kCompleted)
+            text += "\r\n\r\n" + CompletionMailText(mStartURL.mURL, mDriver->ProgressMailElapsedText(), ending);
+        mListener.CrawlStatus("Sending finish mail");
+        SendNotificationMail(text);
+    }
+}
+
+// The mail goes through the configuration's own mail server, from its
+// reply-to address; one that lacks any of the three is told, not dropped.
+void CSiteIteratorThread::SendNotificationMail(const std::string& text)
+{
+    mListener.NotificationMail(text);
+    const CMiscOptions& misc = mConfiguration->mMiscOptions;
+    if (misc.mailTo.IsEmpty() || misc.mailServer.IsEmpty() || misc.replyTo.IsEmpty()) {
+        mListener.CrawlLog("The notification mail was not sent: the configuration needs a mail recipient, a mail "
+                           "server and a reply-to address.",
+                           ELogLine::kNotice);
+        return;
+    }
+    mCollaborators.sendMail(MakeConfigurationMail(misc.mailTo.View(), misc.replyTo.View(), misc.mailServer.View(), text));
 }
 
 void CSiteIteratorThread::FinishCrawl()

@@ -46,6 +46,8 @@ protected:
 private:
     void RunGrab();
     void FinishCrawl();
+    // The configuration's start or finish mail with `text`.
+    void SendNotificationMail(const std::string& text);
 
     CCrawlListener& mListener;
     SCrawlOptions mOptions;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CAppSettings;
 
@@ -32,3 +33,9 @@ struct CMailAccount {
 // pick up changes made in the preferences. A time-out of 0 or less counts
 // as the default 60 seconds.
 CMailAccount MailAccountFromSettings(const CAppSettings& settings);
+
+// The account with the mail server a request names ("host" or "host:port")
+// in its place. The login stays with the account's own server: a password is
+// never given to a server it was not set for. Without a port, the account's
+// own port for its own server, else 25.
+CMailAccount AccountForServer(const CMailAccount& account, std::string_view server);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/mail/mail_part.h"
@@ -48,6 +49,9 @@ public:
     explicit CMailInfo(const CMailBody& body) : mBody(body) {}
 
     CMailBody mBody;
+    // The mail server ("host" or "host:port") this mail goes through in
+    // place of the settings' one; empty: the settings' server.
+    std::string mServer;
     // Set only once the server has accepted the message.
     bool mSent = false;
     std::int32_t mResultCode = 0;

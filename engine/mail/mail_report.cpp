@@ -44,3 +44,8 @@ std::string MailUnknownFailureReport(std::string_view recipient)
 {
     return "An unknown error occurred while trying to send email to \"" + std::string(recipient) + "\"\r";
 }
+
+std::string MailUnsentAtExitReport(std::string_view recipient)
+{
+    return FirstLine(recipient) + "Error message: The program ended before the mail server took the mail.\r";
+}

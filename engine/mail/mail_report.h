@@ -15,3 +15,5 @@ std::string MailReplyFailureReport(std::string_view recipient, int code, std::st
 std::string MailErrorReport(std::string_view recipient, std::int32_t code, std::string_view message,
                             std::string_view command);
 std::string MailUnknownFailureReport(std::string_view recipient);
+// A send still under way when the program ended.
+std::string MailUnsentAtExitReport(std::string_view recipient);

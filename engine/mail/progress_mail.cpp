@@ -37,13 +37,41 @@ CMailBody MakeProgressMail(std::string_view recipient, std::int32_t level, std::
     return body;
 }
 
-CMailBody MakeCompletionMail(std::string_view recipient, std::string_view startURL, std::string_view elapsedText)
+std::string CompletionMailText(std::string_view startURL, std::string_view elapsedText, const SGrabEnding& ending)
 {
+    std::string text = "Crawl of \"" + std::string(startURL) + "\" ";
+    switch (ending.kind) {
+    case SGrabEnding::EKind::kCompleted: text += "completed."; break;
+    case SGrabEnding::EKind::kStopped: text += "was stopped " + ending.why; break;
+    case SGrabEnding::EKind::kFailed: text += "failed: " + ending.why; break;
+    }
+    if (text.back() != '.') text += '.';
+    return text + " Elapsed time: " + std::string(elapsedText);
+}
+
+CMailBody MakeCompletionMail(std::string_view recipient, std::string_view startURL, std::string_view elapsedText,
+                             const SGrabEnding& ending)
+{
+    static constexpr const char* kSubjects[] = {"Tidewell: download complete.", "Tidewell: download stopped.",
+                                                "Tidewell: download failed."};
     CMailBody body;
     body.mRecipient.AssignView(recipient);
-    body.mSubject.Assign("Tidewell: download complete.");
-    body.mMessageText.Assign("Crawl of \"" + std::string(startURL) + "\" completed. Elapsed time: " +
-                             std::string(elapsedText));
+    body.mSubject.Assign(kSubjects[static_cast<int>(ending.kind)]);
+    body.mMessageText.Assign(CompletionMailText(startURL, elapsedText, ending));
     body.mContentType = kPlainText;
     return body;
+}
+
+CMailInfo MakeConfigurationMail(std::string_view mailTo, std::string_view replyTo, std::string_view mailServer,
+                                std::string_view text)
+{
+    CMailBody body;
+    body.mRecipient.AssignView(mailTo);
+    body.mSender.Assign(replyTo);
+    body.mSubject.Assign("Tidewell Notification");
+    body.mMessageText.Assign(text);
+    body.mContentType = kPlainText;
+    CMailInfo info(body);
+    info.mServer = mailServer;
+    return info;
 }

@@ -31,6 +31,26 @@ CMailBody MakeProgressMail(std::string_view recipient, std::int32_t level, std::
                            std::string_view startURL, std::string_view elapsedText,
                            const ProgressImageMaker& makeImage);
 
-// To `recipient`, subject "Tidewell: download complete.", text "Crawl of
-// "<start URL>" completed. Elapsed time: <elapsed>".
-CMailBody MakeCompletionMail(std::string_view recipient, std::string_view startURL, std::string_view elapsedText);
+// How a grab ended, as its mails tell it.
+struct SGrabEnding {
+    enum class EKind { kCompleted, kStopped, kFailed };
+    EKind kind = EKind::kCompleted;
+    // Stopped: how ("by the user"); failed: the failure's text.
+    std::string why;
+};
+
+// "Crawl of "<start URL>" completed. Elapsed time: <elapsed>"; a stopped
+// grab "was stopped <why>.", a failed one "failed: <why>." in place of
+// "completed.".
+std::string CompletionMailText(std::string_view startURL, std::string_view elapsedText, const SGrabEnding& ending);
+
+// To `recipient`, the text above, and the subject "Tidewell: download
+// complete.", "Tidewell: download stopped." or "Tidewell: download failed.".
+CMailBody MakeCompletionMail(std::string_view recipient, std::string_view startURL, std::string_view elapsedText,
+                             const SGrabEnding& ending = {});
+
+// The start or finish mail of a configuration's own notification settings:
+// to `mailTo`, from `replyTo`, the subject "Tidewell Notification" and
+// `text` as written, sent through `mailServer`.
+CMailInfo MakeConfigurationMail(std::string_view mailTo, std::string_view replyTo, std::string_view mailServer,
+                                std::string_view text);

@@ -1,7 +1,9 @@
 #include "engine/mail/send_mail_thread.h"
 
 #include <condition_variable>
+#include <cstdio>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -15,14 +17,17 @@
 #include "engine/mail/smtp_connection.h"
 #include "foundation/settings/app_settings.h"
 #include "foundation/settings/log_file.h"
+#include "foundation/settings/preference_accessors.h"
 #include "foundation/threads/worker_pool.h"
 
 namespace {
 
+// The sends under way, by number, with their recipients.
 struct SendsInFlight {
     std::mutex mutex;
     std::condition_variable ended;
-    std::size_t count = 0;
+    std::map<std::uint64_t, std::string> recipients;
+    std::uint64_t nextNumber = 1;
 };
 
 SendsInFlight& InFlight()
@@ -33,17 +38,22 @@ SendsInFlight& InFlight()
 
 // Sends end on several workers at once; their log lines must not interleave.
 std::mutex gLogMutex;
+// Sends numbered below this were given up by a program's exit: their
+// outcomes no longer go to the application log, which is going away.
+std::uint64_t gAbandonedBelow = 0;  // guarded by gLogMutex
 
-void AppendToApplicationLog(const CMailOutcome& outcome)
+void AppendToApplicationLog(const CMailOutcome& outcome, std::uint64_t number = UINT64_MAX)
 {
     std::lock_guard<std::mutex> lock(gLogMutex);
+    if (number < gAbandonedBelow) return;
     if (gAppSettings != nullptr) (void)AppendToLog(gAppSettings->mLog.get(), outcome.report);
 }
 
 }  // namespace
 
 CSMTPSendMsgThread::CSMTPSendMsgThread(const CMailInfo& info, CMailAccount account, MailOutcomeHook onOutcome)
-    : mAccount(std::move(account)), mOnOutcome(std::move(onOutcome))
+    : mAccount(info.mServer.empty() ? std::move(account) : AccountForServer(account, info.mServer)),
+      mOnOutcome(std::move(onOutcome))
 {
     CMailBody body(info.mBody);
     if (body.mRecipient.IsEmpty()) body.mRecipient = mAccount.recipient.c_str();
@@ -123,18 +133,25 @@ void StartSendMailThread(const CMailInfo& info, MailOutcomeHook onOutcome)
 
 void StartSendMailThread(const CMailInfo& info, const CMailAccount& account, MailOutcomeHook onOutcome)
 {
-    auto send = std::make_shared<CSMTPSendMsgThread>(info, account, std::move(onOutcome));
     SendsInFlight& sends = InFlight();
+    std::uint64_t number = 0;
     {
         std::lock_guard<std::mutex> lock(sends.mutex);
-        ++sends.count;
+        number = sends.nextNumber++;
     }
-    CWorkerPool::Shared().Submit([send]() mutable {
+    if (!onOutcome)
+        onOutcome = [number](const CMailOutcome& outcome) { AppendToApplicationLog(outcome, number); };
+    auto send = std::make_shared<CSMTPSendMsgThread>(info, account, std::move(onOutcome));
+    {
+        std::lock_guard<std::mutex> lock(sends.mutex);
+        sends.recipients.emplace(number, send->Outcome().recipient);
+    }
+    CWorkerPool::Shared().Submit([send, number]() mutable {
         send->Run();
         send.reset();
         SendsInFlight& inFlight = InFlight();
         std::lock_guard<std::mutex> lock(inFlight.mutex);
-        --inFlight.count;
+        inFlight.recipients.erase(number);
         inFlight.ended.notify_all();
     });
 }
@@ -143,12 +160,40 @@ bool WaitForMailSending(std::chrono::milliseconds timeout)
 {
     SendsInFlight& sends = InFlight();
     std::unique_lock<std::mutex> lock(sends.mutex);
-    return sends.ended.wait_for(lock, timeout, [&] { return sends.count == 0; });
+    return sends.ended.wait_for(lock, timeout, [&] { return sends.recipients.empty(); });
 }
 
 std::size_t MailsBeingSent()
 {
     SendsInFlight& sends = InFlight();
     std::lock_guard<std::mutex> lock(sends.mutex);
-    return sends.count;
+    return sends.recipients.size();
+}
+
+std::size_t WaitForMailsAtExit(std::string_view program)
+{
+    std::chrono::seconds bound(kDefaultNetworkTimeout);
+    if (gAppSettings != nullptr && gAppSettings->mNetworkTimeout > 0)
+        bound = std::chrono::seconds(gAppSettings->mNetworkTimeout);
+    bound += kMailExitGrace;
+    std::vector<std::string> unsent;
+    std::uint64_t startedBefore = 0;
+    {
+        SendsInFlight& sends = InFlight();
+        std::unique_lock<std::mutex> lock(sends.mutex);
+        sends.ended.wait_for(lock, bound, [&] { return sends.recipients.empty(); });
+        for (const auto& [number, recipient] : sends.recipients) unsent.push_back(recipient);
+        startedBefore = sends.nextNumber;
+    }
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    gAbandonedBelow = startedBefore;
+    for (const std::string& recipient : unsent) {
+        const std::string report = MailUnsentAtExitReport(recipient);
+        if (gAppSettings != nullptr) (void)AppendToLog(gAppSettings->mLog.get(), report);
+        std::string line(program);
+        line += ": ";
+        for (const char c : report) line += c == '\r' ? '\n' : c;
+        std::fputs(line.c_str(), stderr);
+    }
+    return unsent.size();
 }

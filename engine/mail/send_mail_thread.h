@@ -5,8 +5,9 @@
 // dialogue on a worker OS thread, so no fiber ever waits on the network.
 // The caller may drop its CMailInfo at once. Each send ends by reporting
 // its outcome to the function its caller hands in, or, without one, to the
-// application log. Quitting calls WaitForMailSending so that a mail in
-// flight is not cut off (each send is bounded by the network time-out).
+// application log. Every program that sends mails calls WaitForMailsAtExit
+// before it ends, so that a mail in flight is not cut off (each send is
+// bounded by the network time-out).
 #pragma once
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/mail/mail_account.h"
@@ -75,3 +77,15 @@ void StartSendMailThread(const CMailInfo& info, const CMailAccount& account, Mai
 // any fiber.
 [[nodiscard]] bool WaitForMailSending(std::chrono::milliseconds timeout);
 [[nodiscard]] std::size_t MailsBeingSent();
+
+// What a program's exit adds to the network time-out while it waits for
+// the mails: time for the last reply to arrive.
+inline constexpr std::chrono::seconds kMailExitGrace{5};
+
+// A program's exit, outside any fiber and before gAppSettings goes: waits
+// until every send has ended, at most the settings' network time-out and
+// kMailExitGrace, and tells of each mail still unsent then, in the
+// application log and on standard error after "`program`: ", that it was
+// not sent. The outcomes of those sends no longer go to the log. Returns
+// how many were not sent.
+std::size_t WaitForMailsAtExit(std::string_view program);

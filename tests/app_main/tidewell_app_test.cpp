@@ -34,11 +34,14 @@
 #include "app/windows/quicker_grabber/register_quicker_grabber.h"
 #include "app/progress/dock_tile.h"
 #include "app/windows/configurations/edit_configuration_window.h"
+#include "engine/mail/mail_body.h"
+#include "engine/mail/send_mail_thread.h"
 #include "foundation/settings/preference_store.h"
 #include "foundation/threads/thread.h"
 #include "platform/launch/program_launcher.h"
 #include "tests/framework/private_home.h"
 #include "tests/windows/print_to_pdf.h"
+#include "tests/support/smtp_peer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/windows/dialog_keys.h"
 
@@ -339,6 +342,24 @@ TEST(TidewellApp, QuitAsksWhileAGrabRunsThenStopsEveryThread)
     EXPECT_TRUE(gApplication->Quit());
     EXPECT_TRUE(CScriptedAnswers::Asked().empty());
     ClearGrabWindowFamilies();
+}
+
+// A mail being sent when the program quits goes out whole first: here to a
+// server slow enough that a quit that did not wait would cut it off.
+TEST(TidewellApp, QuitWaitsForTheMailsBeingSent)
+{
+    testsupport::SmtpPeer slow({.replyDelaySeconds = 0.1});
+    CMailAccount account;
+    account.server = "127.0.0.1";
+    account.port = static_cast<std::uint16_t>(slow.Port());
+    CMailBody body;
+    body.mRecipient = "carol@example.org";
+    body.mSubject.Assign("Tidewell: download complete.");
+    body.mMessageText.Assign("Crawl of \"http://example.org/\" completed. Elapsed time: 1 sec");
+    StartSendMailThread(CMailInfo(body), account, MailOutcomeHook());
+    CScriptedAnswers::Clear();
+    EXPECT_TRUE(gApplication->Quit());
+    EXPECT_EQ(slow.Messages().size(), 1u) << slow.Transcript();
 }
 
 TEST(TidewellApp, LauncherProgressAndTagDelay)

@@ -23,6 +23,8 @@
 #include "tests/crawl/crawl_test_support.h"
 #include "tests/support/http_peer.h"
 #include "tests/support/loopback_address.h"
+#include "tests/support/smtp_peer.h"
+#include "tests/support/unusable_places.h"
 
 namespace {
 
@@ -364,20 +366,97 @@ TEST_F(CrawlControl, TheProgressMailTimerGoesWithTheDriverEvenWhenTheCrawlIsCutS
     EXPECT_TRUE(mails.Outcomes().empty()) << "no completion mail for a crawl cut short";
 }
 
-TEST_F(CrawlControl, AFinishedCrawlSendsItsCompletionMail)
+// The text of a mail as the server took it, its quoted-printable lines
+// joined again (the texts here hold no '=').
+std::string JoinedText(const std::string& content)
 {
+    std::string text = content;
+    for (std::size_t at = 0; (at = text.find("=\r\n", at)) != std::string::npos;) text.erase(at, 3);
+    return text;
+}
+
+// The settings' completion mail and the configuration's own start and
+// finish mails reach a real server, and a grab that did not complete says
+// how it ended, never "complete".
+TEST_F(CrawlControl, NotificationMailsReachTheServerAndTellHowTheGrabEnded)
+{
+    SmtpPeer server;
+    SetPreference("Mail Server", "127.0.0.1");
+    SetPreference("Mail Server Port", std::to_string(server.Port()).c_str());
     SetPreference("Mail Recipient", "owner@example.com");
-    MailOutcomes mails;
-    HttpPeer peer({{.path = "/", .body = Page("only")}});
-    CConfiguration configuration = MakeConfiguration();
-    RecordingGrabber window(configuration);
-    const std::int32_t before = CThread::LiveThreads().Count();
-    ASSERT_TRUE(RunGrab(window, configuration, peer.Url("/"), mails.Collaborators()));
-    EXPECT_EQ(CThread::LiveThreads().Count(), before);
-    EXPECT_TRUE(WaitForMailSending(10s));
-    const std::vector<CMailOutcome> outcomes = mails.Outcomes();
-    ASSERT_EQ(outcomes.size(), 1u);
-    EXPECT_EQ(outcomes[0].recipient, "owner@example.com");
+    HttpPeer peer({{.path = "/", .body = Page("only")},
+                   {.path = "/stalling/", .body = Page("<a href=\"/stall.html\">s</a>")},
+                   {.path = "/stall.html", .body = Page("late"), .stallSeconds = 600}});
+    const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/";
+    const struct {
+        const char* name;
+        std::string start;
+        bool stop;
+        const char* replyTo;
+        const char* subject;
+        std::string told;  // after "Crawl of "<start>" "
+    } cases[] = {
+        {"completed", peer.Url("/"), false, "grabs@example.com", "Tidewell: download complete.", "completed."},
+        {"stopped", peer.Url("/stalling/"), true, "grabs@example.com", "Tidewell: download stopped.",
+         "was stopped by the user."},
+        {"failed", closed, false, "grabs@example.com", "Tidewell: download failed.",
+         "failed: The starting URL could not be grabbed: " + closed + " (connection refused)."},
+        {"no reply-to address", peer.Url("/"), false, "", "Tidewell: download complete.", "completed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = server.Messages().size();
+        CConfiguration configuration = MakeConfiguration();
+        configuration.mGeneralOptions.timeout = 600;  // only the stop can end the stalled wait
+        CMiscOptions& misc = configuration.mMiscOptions;
+        misc.generateEmail = 1;
+        misc.mailTo = "team@example.com";
+        misc.mailServer = ("127.0.0.1:" + std::to_string(server.Port())).c_str();
+        misc.replyTo = c.replyTo;
+        misc.finishMessage = "Finished.";
+        RecordingGrabber window(configuration);
+        auto* thread = NewCrawlThread(window, configuration, c.start);
+        thread->Resume();
+        if (c.stop) {
+            ASSERT_TRUE(RunUntil([&] { return Requested(peer, "/stall.html"); }, 10s));
+            thread->StopCrawl(false);
+        }
+        ASSERT_TRUE(RunUntil([&] { return window.Ended(); }, 60s));
+        ASSERT_TRUE(WaitForMailSending(30s));
+
+        const auto messages = server.Messages();
+        std::vector<std::string> completion;
+        std::vector<std::string> configured;
+        for (std::size_t i = before; i < messages.size(); ++i) {
+            ASSERT_EQ(messages[i].rcptTo.size(), 1u);
+            if (messages[i].rcptTo[0] == "owner@example.com") completion.push_back(JoinedText(messages[i].content));
+            if (messages[i].rcptTo[0] == "team@example.com") {
+                EXPECT_EQ(messages[i].mailFrom, c.replyTo);
+                configured.push_back(JoinedText(messages[i].content));
+            }
+        }
+        ASSERT_EQ(completion.size(), 1u) << server.Transcript();
+        EXPECT_NE(completion[0].find("Subject: " + std::string(c.subject) + "\r\n"), std::string::npos) << completion[0];
+        const std::string told = "Crawl of \"" + c.start + "\" " + c.told + " Elapsed time:";
+        EXPECT_NE(completion[0].find(told), std::string::npos) << completion[0];
+
+        if (*c.replyTo == '\0') {
+            EXPECT_TRUE(configured.empty());
+            EXPECT_TRUE(window.Logged("The notification mail was not sent: the configuration needs a mail recipient, "
+                                      "a mail server and a reply-to address."));
+            continue;
+        }
+        ASSERT_EQ(configured.size(), 2u) << server.Transcript();
+        for (const std::string& mail : configured)
+            EXPECT_NE(mail.find("Subject: Tidewell Notification\r\n"), std::string::npos) << mail;
+        const bool finishFirst = configured[0].find("Finished.") != std::string::npos;
+        const std::string& finish = configured[finishFirst ? 0 : 1];
+        const std::string& start = configured[finishFirst ? 1 : 0];
+        EXPECT_NE(start.find("Tidewell is starting to crawl."), std::string::npos) << start;
+        EXPECT_NE(finish.find("Finished."), std::string::npos) << finish;
+        // The user's text as written; a grab that did not complete says so.
+        EXPECT_EQ(finish.find(told) != std::string::npos, c.told != "completed.") << finish;
+    }
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "tests/crawl/crawl_test_support.h"
 #include "tests/crawl/failure_cases.h"
 #include "tests/support/http_peer.h"
+#include "tests/support/smtp_peer.h"
+#include "tests/support/unusable_places.h"
 
 extern char** environ;
 
@@ -140,6 +142,48 @@ TEST_F(CrawlDriver, ALogThatCannotBeOpenedFailsTheGrab)
         } else {
             EXPECT_EQ(run.err.rfind("crawl-driver: The log file could not be opened: ", 0), 0u) << run.err;
             EXPECT_NE(run.err.find(logName + " ("), std::string::npos) << run.err;
+        }
+    }
+#endif
+}
+
+TEST_F(CrawlDriver, TheCompletionMailGoesOutWholeBeforeTheProgramEnds)
+{
+#ifndef TIDEWELL_CRAWL_DRIVER
+    GTEST_SKIP() << "crawl-driver is not built";
+#else
+    testsupport::HttpPeer site({{.path = "/", .body = Page("site", "")}});
+    // A slow server: a program that did not wait would be gone long before
+    // the mail is taken.
+    testsupport::SmtpPeer server({.replyDelaySeconds = 0.1});
+    SetPreference("Mail Server", "127.0.0.1");
+    SetPreference("Mail Recipient", "owner@example.org");
+    const std::string scratch = mRoot.MakeFolder("scratch");
+    const struct {
+        const char* name;
+        int port;
+        bool sent;
+    } cases[] = {
+        {"a slow server", server.Port(), true},
+        {"no server", testsupport::ClosedLoopbackPort(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPreference("Mail Server Port", std::to_string(c.port).c_str());
+        const std::size_t before = server.Messages().size();
+        const SProgramRun run = RunProgram(TIDEWELL_CRAWL_DRIVER, {site.Url("/"), Mirror()}, scratch);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        const auto messages = server.Messages();
+        EXPECT_EQ(messages.size(), before + (c.sent ? 1 : 0)) << server.Transcript();
+        if (c.sent) {
+            EXPECT_EQ(run.err, "");
+            EXPECT_NE(messages.back().content.find("Subject: Tidewell: download complete."), std::string::npos);
+        } else {
+            EXPECT_EQ(run.err.rfind("crawl-driver: An error occurred while trying to send email to "
+                                    "\"owner@example.org\"\n",
+                                    0),
+                      0u)
+                << run.err;
         }
     }
 #endif

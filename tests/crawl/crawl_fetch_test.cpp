@@ -110,14 +110,17 @@ TEST_F(CrawlFetch, RealmLoginsAnswerTheirRealmOnlyAndTheRestIsReported)
     const auto tree = ReadTree(Mirror());
     EXPECT_EQ(tree.at(Host(peer) + "secret.html"), Page("Secret", "in"));
     EXPECT_FALSE(tree.contains(Host(peer) + "other.html"));
-    EXPECT_EQ(std::to_string(window.progress.unauthorized), "2");
+    // A login the server took is neither unauthorized nor an error, and the
+    // log says it was used.
+    EXPECT_EQ(std::to_string(window.progress.unauthorized), "1");
     EXPECT_EQ(std::to_string(window.progress.errors), "2");
     EXPECT_TRUE(window.Logged("Unauthorized: " + peer.Url("/other.html") + "\rRealm: Elsewhere"));
+    EXPECT_TRUE(window.Logged("Logged in as ann for realm Vault: " + peer.Url("/secret.html")));
     const std::string start = peer.Url("/");
     // The URL no login answered is listed once, as unauthorized.
     EXPECT_EQ(Report(peer, ".errors.txt"),
               "Errors: \n\n" + peer.Url("/gone.html") + "\nReferred from: " + start + "\n\n\nUnauthorized URLs: \n\n" +
-                  peer.Url("/secret.html") + "\n\n\n" + peer.Url("/other.html") + "\n\n");
+                  peer.Url("/other.html") + "\n\n");
 }
 
 TEST_F(CrawlFetch, FailedAttemptsAreRetried)

@@ -22,11 +22,13 @@
 #include "app/windows/quicker_grabber/quicker_grabber.h"
 #include "app/windows/quicker_grabber/quicker_grabber_layout.h"
 #include "engine/config/configuration_files.h"
+#include "engine/mail/send_mail_thread.h"
 #include "platform/launch/program_launcher.h"
 #include "tests/crawl/failure_cases.h"
 #include "tests/grabber_windows/window_test_support.h"
 #include "tests/support/http_peer.h"
 #include "tests/support/nginx_peer.h"
+#include "tests/support/smtp_peer.h"
 #include "tests/windows/paint_counter.h"
 #include "tests/windows/print_to_pdf.h"
 
@@ -35,6 +37,7 @@ namespace {
 using namespace grabber;
 using namespace std::chrono_literals;
 using testsupport::HttpPeer;
+using testsupport::SmtpPeer;
 
 std::string Page(const std::string& body) { return "<html><head><title>T</title></head><body>" + body + "</body></html>"; }
 
@@ -415,25 +418,28 @@ TEST_F(Grabber, EachGrabOfAWindowNamesItsHostInTheTitleOnce)
 }
 
 // The start page's redirections are followed before the crawl; the start
-// and finish notifications the crawl asks for are only noted (the crawl
-// sends its mails itself).
+// and finish notifications the crawl asks for are noted, and the crawl
+// sends them through the configuration's mail server.
 TEST_F(Grabber, TheStartURLIsFollowedAndNotificationsAreNoted)
 {
     HttpPeer peer({
         {.path = "/old/", .status = 301, .redirect = "/new/"},
         {.path = "/new/", .body = Page("new")},
     });
+    SmtpPeer mailServer;
     CConfiguration configuration = MakeConfiguration();
     configuration.mMiscOptions.generateEmail = 1;
     configuration.mMiscOptions.mailTo = "someone@example.com";
     configuration.mMiscOptions.replyTo = "grabber@example.com";
-    configuration.mMiscOptions.mailServer = "127.0.0.1";
+    configuration.mMiscOptions.mailServer = ("127.0.0.1:" + std::to_string(mailServer.Port())).c_str();
     ASSERT_EQ(CreateConfigurationFile("Mailing", configuration).Code(), 0);
     CGrabber* window = StartGrab("Mailing", peer.Url("/old/"));
     ASSERT_TRUE(RunUntilDone(*window));
     EXPECT_EQ(Text(*window, kURL), peer.Url("/new/"));
     EXPECT_NE(LogPane(*window).find("Note: The starting URL was redirected."), std::string::npos);
     EXPECT_EQ(window->NotificationRequests(), 2);
+    ASSERT_TRUE(WaitForMailSending(std::chrono::seconds(30)));
+    EXPECT_EQ(mailServer.Messages().size(), 2u) << mailServer.Transcript();
 }
 
 // The configuration's login belongs to the site the user named: when the

@@ -95,6 +95,7 @@ struct AuthCase {
     bool sent;
     std::int32_t code;
     bool authSent;
+    const char* requestServer = "";  // the server the mail itself names, before ":<port>"
 };
 
 TEST(SmtpPeerSend, LogsInOnlyWhereThePasswordIsSafeAndAllowed)
@@ -105,6 +106,9 @@ TEST(SmtpPeerSend, LogsInOnlyWhereThePasswordIsSafeAndAllowed)
         {"wrong password", "wrong", true, false, 535, true},
         {"clear text not allowed", kPassword, false, false, kMailPasswordNeedsTls, false},
         {"no password: no login", "", true, false, 530, false},
+        {"the mail names the account's server", kPassword, true, true, 0, true, "127.0.0.1"},
+        // The login belongs to the account's server.
+        {"the mail names another server", kPassword, true, false, 530, false, "localhost"},
     };
     std::size_t delivered = 0;
     for (const auto& c : cases) {
@@ -115,7 +119,9 @@ TEST(SmtpPeerSend, LogsInOnlyWhereThePasswordIsSafeAndAllowed)
         account.allowPasswordWithoutTls = c.allowWithoutTls;
         const std::string earlier = peer.Transcript();
         const std::size_t before = std::count(earlier.begin(), earlier.end(), '\n');
-        const CMailOutcome outcome = SendNow(SimpleMail(), account);
+        CMailInfo mail = SimpleMail();
+        if (*c.requestServer != '\0') mail.mServer = c.requestServer + (":" + std::to_string(peer.Port()));
+        const CMailOutcome outcome = SendNow(mail, account);
         EXPECT_EQ(outcome.sent, c.sent) << outcome.report;
         EXPECT_EQ(outcome.resultCode, c.code) << outcome.report;
         const std::string transcript = peer.Transcript();

@@ -3,11 +3,12 @@
 
     smtp_peer.py --out DIR [--mode plain|auth|starttls] [--user NAME
                  --password WORD] [--tls-cert PEM --tls-key PEM]
-                 [--lifetime SECONDS]
+                 [--lifetime SECONDS] [--reply-delay SECONDS]
 
 Modes: plain offers no AUTH; auth offers AUTH PLAIN and LOGIN without TLS and
 requires it before MAIL; starttls offers STARTTLS and requires it before
-MAIL (and AUTH after it when --user is given). Binds 127.0.0.1 on an
+MAIL (and AUTH after it when --user is given). --reply-delay holds every
+reply back that long (a slow server, whose client must wait for it). Binds 127.0.0.1 on an
 ephemeral port, prints "PORT n", exits after --lifetime seconds (120) or
 when its standard input closes.
 
@@ -46,9 +47,10 @@ class RecordingSMTP(SMTP):
 
     connections = 0
 
-    def __init__(self, handler, transcript, **options):
+    def __init__(self, handler, transcript, reply_delay=0.0, **options):
         super().__init__(handler, **options)
         self._transcript = transcript
+        self._reply_delay = reply_delay
         self._partial = b""
 
     def connection_made(self, transport):
@@ -68,6 +70,8 @@ class RecordingSMTP(SMTP):
 
     async def push(self, status):
         text = status if isinstance(status, str) else status.decode("utf-8", "backslashreplace")
+        if self._reply_delay > 0:
+            await asyncio.sleep(self._reply_delay)
         self._transcript.write("S: " + text)
         await super().push(status)
 
@@ -130,6 +134,7 @@ def main():
     parser.add_argument("--tls-cert")
     parser.add_argument("--tls-key")
     parser.add_argument("--lifetime", type=float, default=120.0)
+    parser.add_argument("--reply-delay", type=float, default=0.0)
     args = parser.parse_args()
     if args.mode == "starttls" and not (args.tls_cert and args.tls_key):
         parser.error("starttls needs --tls-cert and --tls-key")
@@ -146,7 +151,7 @@ def main():
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
     server = loop.run_until_complete(loop.create_server(
-        lambda: RecordingSMTP(handler, transcript, loop=loop, **options),
+        lambda: RecordingSMTP(handler, transcript, args.reply_delay, loop=loop, **options),
         host="127.0.0.1", port=0))
     exit_when_done(args.lifetime)
     announce_port(server.sockets[0].getsockname()[1])

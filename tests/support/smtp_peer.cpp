@@ -28,6 +28,8 @@ SmtpPeer::SmtpPeer(SmtpPeerOptions options)
                                      "--lifetime", std::to_string(options.lifetimeSeconds)};
     if (options.mode == SmtpMode::kAuth && options.user.empty())
         throw std::invalid_argument("the SMTP auth mode needs a user");
+    if (options.replyDelaySeconds > 0)
+        args.insert(args.end(), {"--reply-delay", std::to_string(options.replyDelaySeconds)});
     if (!options.user.empty()) args.insert(args.end(), {"--user", options.user, "--password", options.password});
     if (options.mode == SmtpMode::kStartTls) {
         if (options.tlsCertFile.empty()) {

@@ -24,6 +24,7 @@ struct SmtpPeerOptions {
     std::string tlsCertFile{};  // kStartTls: made in the peer's folder when empty
     std::string tlsKeyFile{};
     double lifetimeSeconds = 120;
+    double replyDelaySeconds = 0;  // every reply held back this long
 };
 
 struct SmtpMessage {
