@@ -83,6 +83,9 @@ void CollectAttributeLinks(std::string_view text, std::vector<std::string_view>&
             if (end == kNone) end = size;
         }
         const std::string_view value = text.substr(start, end - start);
+        // What the value holds is no attribute ("srcset=\"x href= a\""): the
+        // next one starts after it, so the links come in page order.
+        equals = end - 1;
         if (attribute == ELinkAttribute::kSrcset) {
             ForEachSrcsetCandidate(value, [&](std::size_t offset, std::size_t length) {
                 out.push_back(value.substr(offset, length));

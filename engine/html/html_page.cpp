@@ -39,19 +39,42 @@ constexpr int kLinksPerStatus = 50;
 // Drops the links that stand in a page's visible text: tags, styles and
 // scripts hold links, while text only shows what looks like one ("the
 // URL(s) of", "&lt;img src=\"x.gif\"&gt;" in an example).
-void DropLinksInText(std::string_view page, std::vector<std::string_view>& links)
+//
+// The spans are read forward once: links that come out of page order (two
+// sources in a row, or a hostile page) are looked at in page order, never
+// by reading the page again from its start for each. Yields through
+// `context` (may be null) every kLinksPerStatus links; a stop leaves the
+// links not yet looked at as they are, for the caller drops them all.
+void DropLinksInText(std::string_view page, std::vector<std::string_view>& links, CPageContext* context)
 {
-    std::optional<CVisibleTextSpans> spans;
-    std::size_t last = 0;
-    std::erase_if(links, [&](std::string_view link) {
-        const auto offset = static_cast<std::size_t>(link.data() - page.data());
-        if (IsPlainlyInStartTag(page, offset)) return false;
-        // The spans are read forward: a link before the last one asked
-        // (another kind of reference) starts a new reading.
-        if (!spans || offset < last) spans.emplace(page);
-        last = offset;
-        return spans->InText(offset);
+    auto offsetOf = [&page](std::string_view link) { return static_cast<std::size_t>(link.data() - page.data()); };
+    std::vector<std::uint32_t> order;  // indexes into `links`, in page order
+    const bool inPageOrder = std::is_sorted(links.begin(), links.end(), [](std::string_view a, std::string_view b) {
+        return a.data() < b.data();
     });
+    if (!inPageOrder) {
+        order.resize(links.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&links](std::uint32_t a, std::uint32_t b) { return links[a].data() < links[b].data(); });
+    }
+    std::optional<CVisibleTextSpans> spans;
+    std::vector<bool> inText(links.size());
+    for (std::size_t n = 0; n < links.size(); ++n) {
+        if (context && (n + 1) % static_cast<std::size_t>(kLinksPerStatus) == 0) {
+            context->Yield();
+            if (context->IsStopRequested()) break;
+        }
+        const std::size_t i = inPageOrder ? n : order[n];
+        const std::size_t offset = offsetOf(links[i]);
+        if (IsPlainlyInStartTag(page, offset)) continue;
+        if (!spans) spans.emplace(page);
+        inText[i] = spans->InText(offset);
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < links.size(); ++i)
+        if (!inText[i]) links[kept++] = links[i];
+    links.resize(kept);
 }
 
 // Non-printable ASCII chars become blanks and every run of blanks one
@@ -183,7 +206,7 @@ void CHTMLPage::CollectURLs(bool resourcesOnly)
     if (mKind != EPageKind::kScript) {
         std::vector<std::string_view> styleLinks;
         CollectStyleLinks(text, styleLinks);
-        if (mKind == EPageKind::kPage) DropLinksInText(text, styleLinks);
+        if (mKind == EPageKind::kPage) DropLinksInText(text, styleLinks, mCrawl);
         for (std::string_view link : styleLinks) {
             if (IsStopRequested()) return;
             ProcessLink(link, resourcesOnly, nullptr, 0, false);
@@ -212,7 +235,7 @@ void CHTMLPage::CollectURLs(bool resourcesOnly)
     // may have guessed them, but they are links.
     std::vector<std::string_view> attributeLinks;
     CollectAttributeLinks(text, attributeLinks);
-    DropLinksInText(text, attributeLinks);
+    DropLinksInText(text, attributeLinks, mCrawl);
     for (std::string_view link : attributeLinks) {
         if (IsStopRequested()) return;
         ProcessLink(link, resourcesOnly, nullptr, 0, false);
