@@ -60,6 +60,14 @@ private:
     std::string mIdentity;
 };
 
+// Text between quotes that holds no quote and no line break.
+bool IsWholeQuotedText(const CLinkOccurrence& occurrence)
+{
+    return (occurrence.delimiter == ELinkDelimiter::kDoubleQuote ||
+            occurrence.delimiter == ELinkDelimiter::kSingleQuote) &&
+           occurrence.link.find_first_of("\"'\r\n") == std::string_view::npos;
+}
+
 }  // namespace
 
 CCrawlRelinking::CCrawlRelinking(CCrawlListener& listener, CSiteIndex& index) : mListener(listener), mSiteIndex(index)
@@ -102,12 +110,18 @@ bool CCrawlRelinking::RelinkPage(std::string& body, const CHTMLPage& page, const
     auto rewrite = [&](const CLinkOccurrence& occurrence, std::string& replacement) -> ERewrite {
         if (++offers % how.yieldQuantum == 0) context.Yield();
         if (context.IsStopRequested()) return ERewrite::kStop;
-        // A link of the markup, or text that only looks like one (a
-        // guess of the dotted-link scan, a word of a script).
-        const bool markupLink = markup ? IsMarkupLink(body, occurrence) : IsStyleLinkAt(body, occurrence.offset);
         // What the reader sees stays as written, even where it reads
         // like markup ("&lt;script src="..."&gt;", "objectURL(id)").
         if (markup && visibleText.InText(occurrence.offset)) return ERewrite::kKeep;
+        // A script's text changes only where a whole quoted URL stands,
+        // never across quotes or lines (a link built from pieces), and only
+        // to a saved file: what it builds is no link of the markup.
+        const bool inScript = markup && visibleText.InScript(occurrence.offset);
+        if (inScript && !IsWholeQuotedText(occurrence)) return ERewrite::kKeep;
+        // A link of the markup, or text that only looks like one (a
+        // guess of the dotted-link scan, a word of a script).
+        const bool markupLink =
+            markup ? !inScript && IsMarkupLink(body, occurrence) : IsStyleLinkAt(body, occurrence.offset);
         const std::string_view link = NormalizeLinkText(occurrence.link, scratch);
         const CHTMLPage::SLinkTarget found = page.FindLinkTarget(link);
         const std::string* target = found.url;

@@ -250,7 +250,10 @@ void CHTMLPage::ExtractURLs(std::string_view text, bool resourcesOnly)
             Yield();
             ShowStatus("Extracting URLs (" + std::to_string(count - 1) + ")");
         }
-        ProcessLink(link, resourcesOnly, &anchors, linkEnd, mKind == EPageKind::kScript);
+        // A quote in a link means its delimiters were pieces of a script
+        // ("h += \"<a href='\"; h += x; h += \"'>\""): a value never holds one.
+        if (link.find_first_of("\"'") == std::string_view::npos)
+            ProcessLink(link, resourcesOnly, &anchors, linkEnd, mKind == EPageKind::kScript);
         return !IsStopRequested();
     }, nullptr, mKind == EPageKind::kPage);
 }

@@ -58,6 +58,8 @@ protected:
                     "<a href=\"HTTP://" + self + "/p.html\">upper</a> <a href=\"http://" + self + "/p.html\">p</a>\n"
                     "<a href=\"http://127.0.0.1:" + std::to_string(mCdn->Port()) + "/lib.html\">cdn</a>\n"
                     "<pre>print(str(self.msg)) # see (shown.png)</pre><script>show(\"missing.png\")</script>\n"
+                    "<script>var h = \"\";\nh += \"<a href='\";\nh += 'img/' + x;\nh += \"'>\";\n"
+                    "h += '<img src=\"img/bg.png\">';</script>\n"
                     "<img src=\"50%.png\"> <a href=\"notes.txt\">notes</a> <a href=\"tool.py\">tool</a>\n"
                     "</div></body></html>\n");
         mRoot.Write("site/p.html", "<html><body><a href=\"index.html\">home</a>\n"
@@ -126,6 +128,9 @@ TEST_F(CrawlLinks, ASiteIsMirroredWithOneRequestPerFileAndOnlyItsPagesRewritten)
     for (const char* kept : {"<a href=\"p.html\">upper</a> <a href=\"p.html\">p</a>",
                              "<script>if (event.key === 'x') show('str(self.msg)');</script>",
                              "<pre>print(str(self.msg)) # see (shown.png)</pre><script>show(\"missing.png\")</script>",
+                             // A link built from pieces in a script keeps its pieces and lines.
+                             "<script>var h = \"\";\nh += \"<a href='\";\nh += 'img/' + x;\nh += \"'>\";\n"
+                             "h += '<img src=\"img/bg.png\">';</script>",
                              "url(img/bg.png)",
                              "<img src=\"50%25.png\">"})
         EXPECT_NE(page.find(kept), std::string::npos) << kept << "\n" << page;
