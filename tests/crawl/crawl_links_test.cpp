@@ -194,6 +194,8 @@ TEST_F(CrawlLinks, SavedCopiesGiveBackTheURLsOfTheirLocalLinks)
     configuration.mGeneralOptions.grabOffsiteURLs = 1;
     configuration.mGeneralOptions.offsiteHosts = {CFixedString255(cdn.c_str())};
     configuration.mMiscOptions.errorLinks = 1;
+    mRoot.Write("cdn/lib.html", "<html><body><a href=\"more.html\">more</a> <a href=\"" + mServer->Url("/p.html") +
+                                    "\">p</a></body></html>\n");
     {
         RecordingGrabber window(configuration);
         ASSERT_TRUE(RunGrab(window, configuration, mServer->Url("/index.html")));
@@ -202,6 +204,13 @@ TEST_F(CrawlLinks, SavedCopiesGiveBackTheURLsOfTheirLocalLinks)
     const std::string page = FileText(Mirror() + "/" + mSite + "index.html");
     EXPECT_NE(page.find("<a href=\"../" + std::to_string(mCdn->Port()) + "/lib.html\">cdn</a>"), std::string::npos)
         << page;
+    // The off-site page is relinked too: a page it links that was never
+    // fetched is its URL, a saved one its file.
+    const std::string offsite = FileText(Mirror() + "/127.0.0.1/" + std::to_string(mCdn->Port()) + "/lib.html");
+    EXPECT_NE(offsite.find("<a href=\"" + mCdn->Url("/more.html") + "\">more</a> <a href=\"../" +
+                           std::to_string(mServer->Port()) + "/p.html\">p</a>"),
+              std::string::npos)
+        << offsite;
 
     // The second crawl into the same mirror asks for its pages again (a
     // saved page's links were made for the mirror, so only the server's copy
