@@ -137,6 +137,9 @@ void CSiteIterator::ProcessURL(CURL& url, std::int32_t level, std::int32_t index
             page = std::make_unique<CHTMLPage>(mConfiguration->mDelimiters, url, mOptions.onePage,
                                                follow ? this : static_cast<CPageContext*>(&lastLevelContext));
             unreadable = !page->BodyWasRead();
+            if (!unreadable && follow && page->LinksWereCapped())
+                LogLine("Only the first " + std::to_string(CHTMLPage::kMaxLinks) + " links of the page are followed: " +
+                        url.mURL);
         }
         if (page && !unreadable) {
             if (follow) {

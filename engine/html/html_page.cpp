@@ -217,7 +217,7 @@ void CHTMLPage::CollectURLs(bool resourcesOnly)
     CollectDottedLinks(text, links, mCrawl, mHarvestEmail, mKind == EPageKind::kPage);
 
     // Most links of a page stand around a dot; the delimiters find few others.
-    const std::size_t expected = links.size() + links.size() / 4 + 16;
+    const std::size_t expected = std::min(links.size() + links.size() / 4 + 16, kMaxLinks);
     mLinkRecords.reserve(expected);
     mResolved.reserve(expected);
     const std::string count = std::to_string(links.size());
@@ -280,6 +280,10 @@ void CHTMLPage::ProcessLink(std::string_view link, bool resourcesOnly, CAnchorSo
             return;
         }
 
+        if (mResolved.size() >= kMaxLinks) {
+            mLinksCapped = true;
+            return;
+        }
         CResolvedLink resolved;
         resolved.fetchable = ResolvePageLink(text, *mResolver, resolved.url);
         if (resolved.fetchable) {

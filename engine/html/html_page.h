@@ -30,6 +30,12 @@ struct CDelimiter;
 
 class CHTMLPage {
 public:
+    // The distinct links one page keeps, whatever its size: each costs some
+    // hundred bytes here and in the crawl, so a page of a million links
+    // costs no more than one of this many. Links past them are not followed;
+    // the rewriting of the page still finds their saved files.
+    static constexpr std::size_t kMaxLinks = std::size_t{1} << 16;
+
     // `delimiters`: the configuration's link delimiter list. `resourcesOnly`:
     // the one-page mode, which ignores the links of anchors and records only
     // links with a file name. `crawl` may be null (then nothing is harvested,
@@ -70,6 +76,9 @@ public:
     // False when the fetched body could not be read back: the page then has
     // no links, and neither the body nor the title was touched.
     [[nodiscard]] bool BodyWasRead() const { return mBodyRead; }
+    // The page holds more distinct links than kMaxLinks: the later ones
+    // were left out.
+    [[nodiscard]] bool LinksWereCapped() const { return mLinksCapped; }
 
 private:
     struct CResolvedLink {
@@ -107,4 +116,5 @@ private:
     bool mHarvestEmail = false;
     bool mIgnoreDynamicURLs = false;
     bool mBodyRead = false;
+    bool mLinksCapped = false;
 };

@@ -286,6 +286,19 @@ TEST_F(HTMLPage, ReportsProgressAndHonoursTheStopFlag)
     EXPECT_LE(page.LinkRecords().size(), 1u);
 }
 
+TEST_F(HTMLPage, KeepsABoundedNumberOfLinksWhateverThePageHolds)
+{
+    std::string body;
+    const std::size_t count = CHTMLPage::kMaxLinks + 100;
+    for (std::size_t i = 0; i < count; ++i) body += "<a href=\"http://o.test/p" + std::to_string(i) + ".html\">x</a>\n";
+    CURL fetched = Fetched("http://h/index.html", body);
+    CHTMLPage page(mContext.mConfiguration.mDelimiters, fetched, false, &mContext);
+    EXPECT_TRUE(page.LinksWereCapped());
+    ASSERT_EQ(page.LinkRecords().size(), CHTMLPage::kMaxLinks);
+    EXPECT_EQ(page.LinkRecords().back().mURL, "http://o.test/p" + std::to_string(CHTMLPage::kMaxLinks - 1) + ".html");
+    EXPECT_EQ(page.FindLinkURL("http://o.test/p" + std::to_string(count - 1) + ".html"), nullptr);
+}
+
 TEST_F(HTMLPage, WorksWithoutACrawl)
 {
     CURL fetched = Fetched(kPageURL, kRealisticPage);
