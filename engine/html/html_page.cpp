@@ -35,6 +35,10 @@ void BlankComments(std::string& text)
 }
 
 constexpr int kLinksPerStatus = 50;
+// Each link source lists at most this many places (16 bytes each) before
+// they are looked at: enough for the distinct links a page keeps, met again
+// and again, and a bound on pages of nothing but short references.
+constexpr std::size_t kMaxLinkCandidates = 4 * CHTMLPage::kMaxLinks;
 
 // Drops the links that stand in a page's visible text: tags, styles and
 // scripts hold links, while text only shows what looks like one ("the
@@ -205,7 +209,7 @@ void CHTMLPage::CollectURLs(bool resourcesOnly)
     // style block's too. In scripts and data documents every link is a guess.
     if (mKind != EPageKind::kScript) {
         std::vector<std::string_view> styleLinks;
-        CollectStyleLinks(text, styleLinks);
+        CollectStyleLinks(text, styleLinks, kMaxLinkCandidates);
         if (mKind == EPageKind::kPage) DropLinksInText(text, styleLinks, mCrawl);
         for (std::string_view link : styleLinks) {
             if (IsStopRequested()) return;
@@ -214,7 +218,7 @@ void CHTMLPage::CollectURLs(bool resourcesOnly)
         if (mKind == EPageKind::kStyleSheet) return;
     }
     std::vector<std::string_view> links;
-    CollectDottedLinks(text, links, mCrawl, mHarvestEmail, mKind == EPageKind::kPage);
+    CollectDottedLinks(text, links, mCrawl, mHarvestEmail, mKind == EPageKind::kPage, kMaxLinkCandidates);
 
     // Most links of a page stand around a dot; the delimiters find few others.
     const std::size_t expected = std::min(links.size() + links.size() / 4 + 16, kMaxLinks);
@@ -234,7 +238,7 @@ void CHTMLPage::CollectURLs(bool resourcesOnly)
     // Markup links in the shapes the delimiter pairs miss: the dotted scan
     // may have guessed them, but they are links.
     std::vector<std::string_view> attributeLinks;
-    CollectAttributeLinks(text, attributeLinks);
+    CollectAttributeLinks(text, attributeLinks, kMaxLinkCandidates);
     DropLinksInText(text, attributeLinks, mCrawl);
     for (std::string_view link : attributeLinks) {
         if (IsStopRequested()) return;

@@ -10,6 +10,9 @@
 #include <set>
 #include <vector>
 
+#include "engine/html/attribute_links.h"
+#include "engine/html/dotted_links.h"
+#include "engine/html/style_links.h"
 #include "engine/url/url_record.h"
 #include "recording_page_context.h"
 
@@ -297,6 +300,19 @@ TEST_F(HTMLPage, KeepsABoundedNumberOfLinksWhateverThePageHolds)
     ASSERT_EQ(page.LinkRecords().size(), CHTMLPage::kMaxLinks);
     EXPECT_EQ(page.LinkRecords().back().mURL, "http://o.test/p" + std::to_string(CHTMLPage::kMaxLinks - 1) + ".html");
     EXPECT_EQ(page.FindLinkURL("http://o.test/p" + std::to_string(count - 1) + ".html"), nullptr);
+}
+
+TEST(LinkSources, ListABoundedNumberOfPlaces)
+{
+    const std::string page = "<img srcset=\"a.png 1x, b.png 2x\" src = \"c.png\"><style>url(d.png) url(e.png)</style>"
+                             "<script>\"f.png\" \"g.png\"</script>";
+    std::vector<std::string_view> attributes, styles, dotted;
+    CollectAttributeLinks(page, attributes, 2);
+    CollectStyleLinks(page, styles, 1);
+    CollectDottedLinks(page, dotted, nullptr, false, true, 3);
+    EXPECT_EQ(attributes, (std::vector<std::string_view>{"a.png", "b.png"}));
+    EXPECT_EQ(styles, std::vector<std::string_view>{"d.png"});
+    EXPECT_EQ(dotted.size(), 3u);
 }
 
 TEST_F(HTMLPage, WorksWithoutACrawl)
