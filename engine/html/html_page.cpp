@@ -211,10 +211,7 @@ void CHTMLPage::CollectURLs(bool resourcesOnly)
         std::vector<std::string_view> styleLinks;
         CollectStyleLinks(text, styleLinks, kMaxLinkCandidates);
         if (mKind == EPageKind::kPage) DropLinksInText(text, styleLinks, mCrawl);
-        for (std::string_view link : styleLinks) {
-            if (IsStopRequested()) return;
-            ProcessLink(link, resourcesOnly, nullptr, 0, false);
-        }
+        if (!ProcessMarkupLinks(styleLinks, resourcesOnly)) return;
         if (mKind == EPageKind::kStyleSheet) return;
     }
     std::vector<std::string_view> links;
@@ -240,10 +237,17 @@ void CHTMLPage::CollectURLs(bool resourcesOnly)
     std::vector<std::string_view> attributeLinks;
     CollectAttributeLinks(text, attributeLinks, kMaxLinkCandidates);
     DropLinksInText(text, attributeLinks, mCrawl);
-    for (std::string_view link : attributeLinks) {
-        if (IsStopRequested()) return;
-        ProcessLink(link, resourcesOnly, nullptr, 0, false);
+    (void)ProcessMarkupLinks(attributeLinks, resourcesOnly);
+}
+
+bool CHTMLPage::ProcessMarkupLinks(const std::vector<std::string_view>& links, bool resourcesOnly)
+{
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        if ((i + 1) % static_cast<std::size_t>(kLinksPerStatus) == 0) Yield();
+        if (IsStopRequested()) return false;
+        ProcessLink(links[i], resourcesOnly, nullptr, 0, false);
     }
+    return true;
 }
 
 void CHTMLPage::ExtractURLs(std::string_view text, bool resourcesOnly)

@@ -93,6 +93,8 @@ private:
     void CollectURLs(bool resourcesOnly);
     // `text`: the page text, without the anchors' links in one-page mode.
     void ExtractURLs(std::string_view text, bool resourcesOnly);
+    // Links of the markup, in order; false when a stop ended the loop.
+    bool ProcessMarkupLinks(const std::vector<std::string_view>& links, bool resourcesOnly);
     // `anchors` and `linkEnd` locate the link for the anchor text of a
     // "mailto:" link; null when the caller harvested it already. `guess`:
     // found by the dotted-link scan only.

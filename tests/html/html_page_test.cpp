@@ -302,6 +302,24 @@ TEST_F(HTMLPage, KeepsABoundedNumberOfLinksWhateverThePageHolds)
     EXPECT_EQ(page.FindLinkURL("http://o.test/p" + std::to_string(count - 1) + ".html"), nullptr);
 }
 
+// However a page's links are found, looking at them lets other fibers run
+// and heeds a stop.
+TEST_F(HTMLPage, LooksAtPictureSetsYieldingAndHeedsAStop)
+{
+    std::string pictures;
+    for (int i = 0; i < 200; ++i) pictures += "p" + std::to_string(i) + ", ";
+    CURL fetched = Fetched("http://h/index.html", "<img srcset=\"" + pictures + "\">");
+    {
+        CHTMLPage page(mContext.mConfiguration.mDelimiters, fetched, false, &mContext);
+        EXPECT_EQ(page.LinkRecords().size(), 200u);
+    }
+    EXPECT_GE(mContext.mYields, 6);
+    CRecordingPageContext stopping;
+    stopping.mStopAfterYields = 1;
+    CHTMLPage page(stopping.mConfiguration.mDelimiters, fetched, false, &stopping);
+    EXPECT_LE(page.LinkRecords().size(), 50u);
+}
+
 TEST(LinkSources, ListABoundedNumberOfPlaces)
 {
     const std::string page = "<img srcset=\"a.png 1x, b.png 2x\" src = \"c.png\"><style>url(d.png) url(e.png)</style>"
