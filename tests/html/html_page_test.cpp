@@ -283,10 +283,21 @@ TEST_F(HTMLPage, ReportsProgressAndHonoursTheStopFlag)
     EXPECT_EQ(mContext.mStatuses, expected);
     EXPECT_GE(mContext.mYields, 6);
 
-    CRecordingPageContext stopping;
-    stopping.mStopAfterYields = 1;
-    CHTMLPage page(stopping.mConfiguration.mDelimiters, fetched, false, &stopping);
-    EXPECT_LE(page.LinkRecords().size(), 1u);
+    // However the links are found (picture sets too), looking at them lets
+    // other fibers run and heeds a stop.
+    std::string pictures = "<img srcset=\"";
+    for (int i = 0; i < 200; ++i) pictures += "p" + std::to_string(i) + ", ";
+    CURL pictureSet = Fetched("http://h/index.html", pictures + "\">");
+    for (CURL* page : {&fetched, &pictureSet}) {
+        CRecordingPageContext yielding;
+        EXPECT_EQ(CHTMLPage(yielding.mConfiguration.mDelimiters, *page, false, &yielding).LinkRecords().size(),
+                  page == &fetched ? 120u : 200u);
+        EXPECT_GE(yielding.mYields, 6);
+        CRecordingPageContext stopping;
+        stopping.mStopAfterYields = 1;
+        EXPECT_LE(CHTMLPage(stopping.mConfiguration.mDelimiters, *page, false, &stopping).LinkRecords().size(),
+                  page == &fetched ? 1u : 50u);
+    }
 }
 
 TEST_F(HTMLPage, KeepsABoundedNumberOfLinksWhateverThePageHolds)
@@ -300,24 +311,6 @@ TEST_F(HTMLPage, KeepsABoundedNumberOfLinksWhateverThePageHolds)
     ASSERT_EQ(page.LinkRecords().size(), CHTMLPage::kMaxLinks);
     EXPECT_EQ(page.LinkRecords().back().mURL, "http://o.test/p" + std::to_string(CHTMLPage::kMaxLinks - 1) + ".html");
     EXPECT_EQ(page.FindLinkURL("http://o.test/p" + std::to_string(count - 1) + ".html"), nullptr);
-}
-
-// However a page's links are found, looking at them lets other fibers run
-// and heeds a stop.
-TEST_F(HTMLPage, LooksAtPictureSetsYieldingAndHeedsAStop)
-{
-    std::string pictures;
-    for (int i = 0; i < 200; ++i) pictures += "p" + std::to_string(i) + ", ";
-    CURL fetched = Fetched("http://h/index.html", "<img srcset=\"" + pictures + "\">");
-    {
-        CHTMLPage page(mContext.mConfiguration.mDelimiters, fetched, false, &mContext);
-        EXPECT_EQ(page.LinkRecords().size(), 200u);
-    }
-    EXPECT_GE(mContext.mYields, 6);
-    CRecordingPageContext stopping;
-    stopping.mStopAfterYields = 1;
-    CHTMLPage page(stopping.mConfiguration.mDelimiters, fetched, false, &stopping);
-    EXPECT_LE(page.LinkRecords().size(), 50u);
 }
 
 TEST(LinkSources, ListABoundedNumberOfPlaces)
