@@ -11,6 +11,7 @@
 // corrected in the saved pages.
 #include "engine/crawl/crawl_relinking.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -36,6 +37,27 @@ namespace {
 // Pages corrected at the end between two yields.
 constexpr std::size_t kPagesPerYield = 16;
 
+// How much longer a page's links may make it: half its size, and 1 MiB
+// whatever its size. A page of short links that all become absolute URLs
+// ("a, a, a, ..." in a picture set) would otherwise grow some twenty times
+// over, in memory and on disk; the links past the allowance stay as written.
+class CGrowthAllowance {
+public:
+    explicit CGrowthAllowance(std::size_t pageSize) : mLeft(std::max(pageSize / 2, std::size_t{1} << 20)) {}
+    // Takes a replacement of `link`; false when it does not fit.
+    [[nodiscard]] bool Take(std::string_view link, std::string_view replacement)
+    {
+        if (replacement.size() <= link.size()) return true;
+        const std::size_t growth = replacement.size() - link.size();
+        if (growth > mLeft) return false;
+        mLeft -= growth;
+        return true;
+    }
+
+private:
+    std::size_t mLeft;
+};
+
 // The host identities of a page's link targets. The targets name a few
 // hosts, mostly one after the other, so a target that begins with the last
 // one's scheme and authority (ended there by '/', '?', '#' or nothing) has
@@ -59,6 +81,14 @@ private:
     std::string mAuthority;
     std::string mIdentity;
 };
+
+// Text between quotes that holds no quote and no line break.
+bool IsWholeQuotedText(const CLinkOccurrence& occurrence)
+{
+    return (occurrence.delimiter == ELinkDelimiter::kDoubleQuote ||
+            occurrence.delimiter == ELinkDelimiter::kSingleQuote) &&
+           occurrence.link.find_first_of("\"'\r\n") == std::string_view::npos;
+}
 
 }  // namespace
 
@@ -105,15 +135,23 @@ bool RelinkPageLinks(std::string& body, const CHTMLPage& page, const SPageRelink
     std::string fallbackURL;
     CHostIdentities hosts;
     CVisibleTextSpans visibleText(body);
+    CGrowthAllowance allowance(body.size());
+    bool outgrown = false;
     auto rewrite = [&](const CLinkOccurrence& occurrence, std::string& replacement) -> ERewrite {
         if (++offers % how.yieldQuantum == 0) context.Yield();
         if (context.IsStopRequested()) return ERewrite::kStop;
-        // A link of the markup, or text that only looks like one (a
-        // guess of the dotted-link scan, a word of a script).
-        const bool markupLink = markup ? IsMarkupLink(body, occurrence) : IsStyleLinkAt(body, occurrence.offset);
         // What the reader sees stays as written, even where it reads
         // like markup ("&lt;script src="..."&gt;", "objectURL(id)").
         if (markup && visibleText.InText(occurrence.offset)) return ERewrite::kKeep;
+        // A script's text changes only where a whole quoted URL stands,
+        // never across quotes or lines (a link built from pieces), and only
+        // to a saved file: what it builds is no link of the markup.
+        const bool inScript = markup && visibleText.InScript(occurrence.offset);
+        if (inScript && !IsWholeQuotedText(occurrence)) return ERewrite::kKeep;
+        // A link of the markup, or text that only looks like one (a
+        // guess of the dotted-link scan, a word of a script).
+        const bool markupLink =
+            markup ? !inScript && IsMarkupLink(body, occurrence) : IsStyleLinkAt(body, occurrence.offset);
         const std::string_view link = NormalizeLinkText(occurrence.link, scratch);
         const CHTMLPage::SLinkTarget found = page.FindLinkTarget(link);
         const std::string* target = found.url;
@@ -143,21 +181,33 @@ bool RelinkPageLinks(std::string& body, const CHTMLPage& page, const SPageRelink
         if (allowed && inMirror) {
             replacement = CCrawlRelinking::LinkLocalPath(item->second.localPath, how.pageFolder);
             replacement.append(fragment);
+            if (replacement == occurrence.link) {
+                if (item->second.state != ETargetState::kSaved) {
+                    item->second.linked = true;
+                    mPagePendingTargets.push_back(item);
+                }
+                return ERewrite::kKeep;
+            }
+            if (!allowance.Take(occurrence.link, replacement)) return outgrown = true, ERewrite::kStop;
             if (item->second.state != ETargetState::kSaved) {
                 item->second.linked = true;
                 pendingTargets.push_back(item);
             }
-            return replacement == occurrence.link ? ERewrite::kKeep : ERewrite::kReplace;
+            return ERewrite::kReplace;
         }
         if (relink && markupLink && !HasURIScheme(link)) {
             replacement = *target;
             replacement.append(fragment);
+            if (!allowance.Take(occurrence.link, replacement)) return outgrown = true, ERewrite::kStop;
             return ERewrite::kReplace;
         }
         return ERewrite::kKeep;
     };
     std::string rewritten;
     const CRewriteResult result = RewriteLinks(body, rewrite, rewritten);
+    if (outgrown)
+        LogLine("Some links of a page were left as written: rewritten, they would make it too long: " +
+                page.BaseURL());
     if (result.replaced == 0) return false;
     body.swap(rewritten);
     return true;
@@ -248,6 +298,8 @@ void CCrawlRelinking::FinishRelinking()
             continue;
         }
         std::string resolved;
+        CGrowthAllowance allowance(text.size());
+        bool outgrown = false;
         auto correct = [&](const CLinkOccurrence& occurrence, std::string& replacement) -> ERewrite {
             const std::string_view link = occurrence.link;
             const std::size_t hash = link.find('#');
@@ -262,10 +314,15 @@ void CCrawlRelinking::FinishRelinking()
             replacement = correction.absoluteURL.empty() ? LinkLocalPath(correction.newPath, saved.folder)
                                                          : correction.absoluteURL;
             replacement.append(fragment);
+            if (!allowance.Take(link, replacement)) return outgrown = true, ERewrite::kStop;
             return ERewrite::kReplace;
         };
         std::string rewritten;
-        if (RewriteLinks(text, correct, rewritten).replaced == 0) continue;
+        const bool replaced = RewriteLinks(text, correct, rewritten).replaced > 0;
+        if (outgrown)
+            LogLine("Some links of a saved page were left as written: corrected, they would make it too long: " +
+                    file.Path());
+        if (!replaced) continue;
         std::int64_t modified = 0;
         std::optional<std::int64_t> keptDate;
         if (CFile::GetModificationSeconds(file, modified).Ok()) keptDate = modified;

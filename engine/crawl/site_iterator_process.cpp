@@ -15,7 +15,7 @@
 namespace {
 
 // The page context of a page whose links are rewritten but not followed
-// (the last level): it harvests no addresses.
+// (the last level, an off-site page): it harvests no addresses.
 class CLastLevelContext : public CPageContext {
 public:
     explicit CLastLevelContext(CPageContext& crawl) : mCrawl(crawl) {}
@@ -106,13 +106,6 @@ void CSiteIterator::ProcessURL(CURL& url, std::int32_t level, std::int32_t index
         Yield();
         const bool crawl = mConfiguration->mCrawlFilters.Evaluate(url);
         bool extract = crawl && IsStartSite(url) && (IsStartHost(url) || general.crawlSecondaryDomains);
-        // A page is read whole to find its links: one over the cap is saved
-        // as it came, so memory stays bounded whatever the pages.
-        if (extract && url.mBody.Length() > mPreferences.maxPageBytesForLinks) {
-            extract = false;
-            LogLine("Saved without looking for links (larger than " +
-                    std::to_string(mPreferences.maxPageBytesForLinks >> 20) + " MB): " + url.mURL);
-        }
         const bool lastLevel = level >= general.linkDepth - 1;
         const bool relink = general.relinkURLs && !mOptions.mediaMode;
         const bool remap = general.remapURLs != 0;
@@ -121,8 +114,18 @@ void CSiteIterator::ProcessURL(CURL& url, std::int32_t level, std::int32_t index
         // Only pages and style sheets are rewritten for the mirror.
         const EPageKind kind = PageKindOf(url.mContentType, url.mFileName);
         const bool rewritable = kind == EPageKind::kPage || kind == EPageKind::kStyleSheet;
-        const bool rewrite =
-            !url.mHasData && rewritable && (relink || remap || remapHosts || general.removeJavaScript);
+        bool rewrite = !url.mHasData && rewritable && (relink || remap || remapHosts || general.removeJavaScript);
+        // A page is read whole to find its links: one over the cap is saved
+        // as it came, so memory stays bounded whatever the pages.
+        if ((extract || rewrite) && url.mBody.Length() > mPreferences.maxPageBytesForLinks) {
+            extract = rewrite = false;
+            LogLine("Saved without looking for links (larger than " +
+                    std::to_string(mPreferences.maxPageBytesForLinks >> 20) + " MB): " + url.mURL);
+        }
+        // The links of a page not followed (the last level, an allowed
+        // off-site host, a page the crawl filters pass over) are still
+        // rewritten, so that they work from disk too.
+        const bool follow = extract && !lastLevel;
 
         // 6. Links: the next level (not from the last level, whose pages are
         // still rewritten so that their links work from disk too).
@@ -130,13 +133,16 @@ void CSiteIterator::ProcessURL(CURL& url, std::int32_t level, std::int32_t index
         mPageLinkItems.clear();
         CLastLevelContext lastLevelContext(*this);
         bool unreadable = mBodyUnreadable;
-        if (!unreadable && extract && (!lastLevel || rewrite)) {
+        if (!unreadable && (follow || rewrite)) {
             page = std::make_unique<CHTMLPage>(mConfiguration->mDelimiters, url, mOptions.onePage,
-                                               lastLevel ? static_cast<CPageContext*>(&lastLevelContext) : this);
+                                               follow ? this : static_cast<CPageContext*>(&lastLevelContext));
             unreadable = !page->BodyWasRead();
+            if (!unreadable && follow && page->LinksWereCapped())
+                LogLine("Only the first " + std::to_string(CHTMLPage::kMaxLinks) + " links of the page are followed: " +
+                        url.mURL);
         }
         if (page && !unreadable) {
-            if (!lastLevel) {
+            if (follow) {
                 ShowStatus("Extracting url's");
                 // A saved copy holds the links as this program wrote them.
                 if (url.mHasData) ExamineExtractedURLs(url, LinksOfSavedCopy(url, page->LinkRecords()));

@@ -50,7 +50,7 @@ void ForEachSrcsetCandidate(std::string_view value, const std::function<void(std
     }
 }
 
-void CollectAttributeLinks(std::string_view text, std::vector<std::string_view>& out)
+void CollectAttributeLinks(std::string_view text, std::vector<std::string_view>& out, std::size_t maxLinks)
 {
     // Every search moves forward only, so the pass stays linear whatever
     // the page holds (values that never close, runs of blanks).
@@ -59,7 +59,8 @@ void CollectAttributeLinks(std::string_view text, std::vector<std::string_view>&
     CForwardFinder angles(text, {}, "<>");
     CForwardFinder valueEnds(text, {}, " \t\n\v\f\r>");
     const std::size_t size = text.size();
-    for (std::size_t equals = text.find('='); equals != kNone; equals = text.find('=', equals + 1)) {
+    for (std::size_t equals = text.find('='); equals != kNone && out.size() < maxLinks;
+         equals = text.find('=', equals + 1)) {
         std::size_t nameEnd = equals;
         while (nameEnd > 0 && IsBlankAt(text, nameEnd - 1)) --nameEnd;
         const ELinkAttribute attribute = LinkAttributeEndingAt(text, nameEnd);
@@ -83,9 +84,12 @@ void CollectAttributeLinks(std::string_view text, std::vector<std::string_view>&
             if (end == kNone) end = size;
         }
         const std::string_view value = text.substr(start, end - start);
+        // What the value holds is no attribute ("srcset=\"x href= a\""): the
+        // next one starts after it, so the links come in page order.
+        equals = end - 1;
         if (attribute == ELinkAttribute::kSrcset) {
             ForEachSrcsetCandidate(value, [&](std::size_t offset, std::size_t length) {
-                out.push_back(value.substr(offset, length));
+                if (out.size() < maxLinks) out.push_back(value.substr(offset, length));
             });
         } else if (!value.empty()) {
             out.push_back(value);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -24,5 +25,6 @@ void ForEachSrcsetCandidate(std::string_view value, const std::function<void(std
 // Those links of `text`, in order, as views of it: the spaced-out values of
 // href, src and background and every srcset picture. A quoted value holding
 // '<' or '>' is none, nor an unquoted one starting with '<'. One forward
-// pass over the text.
-void CollectAttributeLinks(std::string_view text, std::vector<std::string_view>& out);
+// pass over the text; `out` takes at most `maxLinks` links.
+void CollectAttributeLinks(std::string_view text, std::vector<std::string_view>& out,
+                           std::size_t maxLinks = std::numeric_limits<std::size_t>::max());

@@ -116,7 +116,7 @@ bool IsPlausibleExtension(std::string_view extension)
 }
 
 void CollectDottedLinks(std::string_view text, std::vector<std::string_view>& out, CPageContext* context,
-                        bool harvestEmail, bool inMarkupOnly)
+                        bool harvestEmail, bool inMarkupOnly, std::size_t maxLinks)
 {
     std::optional<CVisibleTextSpans> spans;
     if (inMarkupOnly) spans.emplace(text);
@@ -129,7 +129,7 @@ void CollectDottedLinks(std::string_view text, std::vector<std::string_view>& ou
     CAnchorSource anchors(text);
     int dots = 0;
 
-    for (std::size_t dot = text.find('.'); dot != kNone; dot = text.find('.', dot + 1)) {
+    for (std::size_t dot = text.find('.'); dot != kNone && out.size() < maxLinks; dot = text.find('.', dot + 1)) {
         if (++dots % kDotsPerYield == 0 && context) context->Yield();
 
         if (!nextStopKnown || nextStop < dot) {

@@ -2,6 +2,7 @@
 // plain text, wherever no attribute names it.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,8 @@ class CPageContext;
 // (".php", ".cgi", ".asp", ".jsp", ".pl" and the like) is never listed.
 // With `inMarkupOnly` (the text is a page) only what markup or a script or
 // style element holds is read: nothing of the visible text, of a comment,
-// or of the start tag of a form sent with POST.
+// or of the start tag of a form sent with POST. The scan ends once `out`
+// holds `maxLinks` links.
 void CollectDottedLinks(std::string_view text, std::vector<std::string_view>& out, CPageContext* context,
-                        bool harvestEmail, bool inMarkupOnly = false);
+                        bool harvestEmail, bool inMarkupOnly = false,
+                        std::size_t maxLinks = std::numeric_limits<std::size_t>::max());

@@ -35,23 +35,50 @@ void BlankComments(std::string& text)
 }
 
 constexpr int kLinksPerStatus = 50;
+// Each link source lists at most this many places (16 bytes each) before
+// they are looked at: enough for the distinct links a page keeps, met again
+// and again, and a bound on pages of nothing but short references.
+constexpr std::size_t kMaxLinkCandidates = 4 * CHTMLPage::kMaxLinks;
 
 // Drops the links that stand in a page's visible text: tags, styles and
 // scripts hold links, while text only shows what looks like one ("the
 // URL(s) of", "&lt;img src=\"x.gif\"&gt;" in an example).
-void DropLinksInText(std::string_view page, std::vector<std::string_view>& links)
+//
+// The spans are read forward once: links that come out of page order (two
+// sources in a row, or a hostile page) are looked at in page order, never
+// by reading the page again from its start for each. Yields through
+// `context` (may be null) every kLinksPerStatus links; a stop leaves the
+// links not yet looked at as they are, for the caller drops them all.
+void DropLinksInText(std::string_view page, std::vector<std::string_view>& links, CPageContext* context)
 {
-    std::optional<CVisibleTextSpans> spans;
-    std::size_t last = 0;
-    std::erase_if(links, [&](std::string_view link) {
-        const auto offset = static_cast<std::size_t>(link.data() - page.data());
-        if (IsPlainlyInStartTag(page, offset)) return false;
-        // The spans are read forward: a link before the last one asked
-        // (another kind of reference) starts a new reading.
-        if (!spans || offset < last) spans.emplace(page);
-        last = offset;
-        return spans->InText(offset);
+    auto offsetOf = [&page](std::string_view link) { return static_cast<std::size_t>(link.data() - page.data()); };
+    std::vector<std::uint32_t> order;  // indexes into `links`, in page order
+    const bool inPageOrder = std::is_sorted(links.begin(), links.end(), [](std::string_view a, std::string_view b) {
+        return a.data() < b.data();
     });
+    if (!inPageOrder) {
+        order.resize(links.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&links](std::uint32_t a, std::uint32_t b) { return links[a].data() < links[b].data(); });
+    }
+    std::optional<CVisibleTextSpans> spans;
+    std::vector<bool> inText(links.size());
+    for (std::size_t n = 0; n < links.size(); ++n) {
+        if (context && (n + 1) % static_cast<std::size_t>(kLinksPerStatus) == 0) {
+            context->Yield();
+            if (context->IsStopRequested()) break;
+        }
+        const std::size_t i = inPageOrder ? n : order[n];
+        const std::size_t offset = offsetOf(links[i]);
+        if (IsPlainlyInStartTag(page, offset)) continue;
+        if (!spans) spans.emplace(page);
+        inText[i] = spans->InText(offset);
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < links.size(); ++i)
+        if (!inText[i]) links[kept++] = links[i];
+    links.resize(kept);
 }
 
 // Non-printable ASCII chars become blanks and every run of blanks one
@@ -182,19 +209,16 @@ void CHTMLPage::CollectURLs(bool resourcesOnly)
     // style block's too. In scripts and data documents every link is a guess.
     if (mKind != EPageKind::kScript) {
         std::vector<std::string_view> styleLinks;
-        CollectStyleLinks(text, styleLinks);
-        if (mKind == EPageKind::kPage) DropLinksInText(text, styleLinks);
-        for (std::string_view link : styleLinks) {
-            if (IsStopRequested()) return;
-            ProcessLink(link, resourcesOnly, nullptr, 0, false);
-        }
+        CollectStyleLinks(text, styleLinks, kMaxLinkCandidates);
+        if (mKind == EPageKind::kPage) DropLinksInText(text, styleLinks, mCrawl);
+        if (!ProcessMarkupLinks(styleLinks, resourcesOnly)) return;
         if (mKind == EPageKind::kStyleSheet) return;
     }
     std::vector<std::string_view> links;
-    CollectDottedLinks(text, links, mCrawl, mHarvestEmail, mKind == EPageKind::kPage);
+    CollectDottedLinks(text, links, mCrawl, mHarvestEmail, mKind == EPageKind::kPage, kMaxLinkCandidates);
 
     // Most links of a page stand around a dot; the delimiters find few others.
-    const std::size_t expected = links.size() + links.size() / 4 + 16;
+    const std::size_t expected = std::min(links.size() + links.size() / 4 + 16, kMaxLinks);
     mLinkRecords.reserve(expected);
     mResolved.reserve(expected);
     const std::string count = std::to_string(links.size());
@@ -211,12 +235,19 @@ void CHTMLPage::CollectURLs(bool resourcesOnly)
     // Markup links in the shapes the delimiter pairs miss: the dotted scan
     // may have guessed them, but they are links.
     std::vector<std::string_view> attributeLinks;
-    CollectAttributeLinks(text, attributeLinks);
-    DropLinksInText(text, attributeLinks);
-    for (std::string_view link : attributeLinks) {
-        if (IsStopRequested()) return;
-        ProcessLink(link, resourcesOnly, nullptr, 0, false);
+    CollectAttributeLinks(text, attributeLinks, kMaxLinkCandidates);
+    DropLinksInText(text, attributeLinks, mCrawl);
+    (void)ProcessMarkupLinks(attributeLinks, resourcesOnly);
+}
+
+bool CHTMLPage::ProcessMarkupLinks(const std::vector<std::string_view>& links, bool resourcesOnly)
+{
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        if ((i + 1) % static_cast<std::size_t>(kLinksPerStatus) == 0) Yield();
+        if (IsStopRequested()) return false;
+        ProcessLink(links[i], resourcesOnly, nullptr, 0, false);
     }
+    return true;
 }
 
 void CHTMLPage::ExtractURLs(std::string_view text, bool resourcesOnly)
@@ -227,7 +258,10 @@ void CHTMLPage::ExtractURLs(std::string_view text, bool resourcesOnly)
             Yield();
             ShowStatus("Extracting URLs (" + std::to_string(count - 1) + ")");
         }
-        ProcessLink(link, resourcesOnly, &anchors, linkEnd, mKind == EPageKind::kScript);
+        // A quote in a link means its delimiters were pieces of a script
+        // ("h += \"<a href='\"; h += x; h += \"'>\""): a value never holds one.
+        if (link.find_first_of("\"'") == std::string_view::npos)
+            ProcessLink(link, resourcesOnly, &anchors, linkEnd, mKind == EPageKind::kScript);
         return !IsStopRequested();
     }, nullptr, mKind == EPageKind::kPage);
 }
@@ -254,6 +288,10 @@ void CHTMLPage::ProcessLink(std::string_view link, bool resourcesOnly, CAnchorSo
             return;
         }
 
+        if (mResolved.size() >= kMaxLinks) {
+            mLinksCapped = true;
+            return;
+        }
         CResolvedLink resolved;
         resolved.fetchable = ResolvePageLink(text, *mResolver, resolved.url);
         if (resolved.fetchable) {

@@ -30,6 +30,12 @@ struct CDelimiter;
 
 class CHTMLPage {
 public:
+    // The distinct links one page keeps, whatever its size: each costs some
+    // hundred bytes here and in the crawl, so a page of a million links
+    // costs no more than one of this many. Links past them are not followed;
+    // the rewriting of the page still finds their saved files.
+    static constexpr std::size_t kMaxLinks = std::size_t{1} << 16;
+
     // `delimiters`: the configuration's link delimiter list. `resourcesOnly`:
     // the one-page mode, which ignores the links of anchors and records only
     // links with a file name. `crawl` may be null (then nothing is harvested,
@@ -70,6 +76,9 @@ public:
     // False when the fetched body could not be read back: the page then has
     // no links, and neither the body nor the title was touched.
     [[nodiscard]] bool BodyWasRead() const { return mBodyRead; }
+    // The page holds more distinct links than kMaxLinks: the later ones
+    // were left out.
+    [[nodiscard]] bool LinksWereCapped() const { return mLinksCapped; }
 
 private:
     struct CResolvedLink {
@@ -84,6 +93,8 @@ private:
     void CollectURLs(bool resourcesOnly);
     // `text`: the page text, without the anchors' links in one-page mode.
     void ExtractURLs(std::string_view text, bool resourcesOnly);
+    // Links of the markup, in order; false when a stop ended the loop.
+    bool ProcessMarkupLinks(const std::vector<std::string_view>& links, bool resourcesOnly);
     // `anchors` and `linkEnd` locate the link for the anchor text of a
     // "mailto:" link; null when the caller harvested it already. `guess`:
     // found by the dotted-link scan only.
@@ -107,4 +118,5 @@ private:
     bool mHarvestEmail = false;
     bool mIgnoreDynamicURLs = false;
     bool mBodyRead = false;
+    bool mLinksCapped = false;
 };

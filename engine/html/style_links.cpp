@@ -52,10 +52,10 @@ std::string_view ReferenceAt(std::string_view text, std::size_t at, bool quotedO
 }
 
 void CollectAfter(std::string_view text, std::string_view marker, bool quotedOnly,
-                  std::vector<std::string_view>& out)
+                  std::vector<std::string_view>& out, std::size_t maxLinks)
 {
     std::size_t from = 0;
-    for (std::size_t at; (at = FindTextNoCase(text, marker, from)) != kNone;) {
+    for (std::size_t at; out.size() < maxLinks && (at = FindTextNoCase(text, marker, from)) != kNone;) {
         if (marker == "url(" && !IsUrlFunctionAt(text, at + marker.size())) {
             from = at + marker.size();
             continue;
@@ -69,10 +69,10 @@ void CollectAfter(std::string_view text, std::string_view marker, bool quotedOnl
 
 }  // namespace
 
-void CollectStyleLinks(std::string_view text, std::vector<std::string_view>& out)
+void CollectStyleLinks(std::string_view text, std::vector<std::string_view>& out, std::size_t maxLinks)
 {
-    CollectAfter(text, "url(", false, out);
-    CollectAfter(text, "@import", true, out);
+    CollectAfter(text, "url(", false, out, maxLinks);
+    CollectAfter(text, "@import", true, out, maxLinks);
 }
 
 bool IsStyleLinkAt(std::string_view text, std::size_t offset)

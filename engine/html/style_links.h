@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,9 @@
 // delimiters (quotes removed, blanks around an unquoted one trimmed). An
 // unquoted reference holding a blank, a quote or a '(' is none (CSS does
 // not allow them; "url(r'^x/', view)" in a code sample is no link).
-void CollectStyleLinks(std::string_view text, std::vector<std::string_view>& out);
+// `out` takes at most `maxLinks` of them.
+void CollectStyleLinks(std::string_view text, std::vector<std::string_view>& out,
+                       std::size_t maxLinks = std::numeric_limits<std::size_t>::max());
 
 // Whether the link at [offset, offset + length) of `text` stands as such a
 // reference: right after "url(" (blanks and one quote between them

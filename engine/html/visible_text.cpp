@@ -92,6 +92,7 @@ void CVisibleTextSpans::NextMarkup()
         mMarkupStart = open;
         std::size_t end;
         mMarkupIsComment = mPage.substr(open, 4) == "<!--";
+        mMarkupIsScript = false;
         if (mMarkupIsComment) {
             end = mCommentEnds.NextFrom(open + 4);
             end = end == kNone ? kNone : end + 3;
@@ -99,7 +100,8 @@ void CVisibleTextSpans::NextMarkup()
             end = mTagEnds.NextFrom(open + 1);
             mStartTagEnd = end == kNone ? mPage.size() : end;
             // A script or style runs through its end tag.
-            CForwardFinder* close = TagNameAt(mPage, open + 1, "script") ? &mScriptEnds
+            mMarkupIsScript = TagNameAt(mPage, open + 1, "script");
+            CForwardFinder* close = mMarkupIsScript ? &mScriptEnds
                                     : TagNameAt(mPage, open + 1, "style") ? &mStyleEnds
                                                                           : nullptr;
             if (close != nullptr && end != kNone) {
@@ -120,6 +122,11 @@ bool CVisibleTextSpans::InMarkup(std::size_t offset)
 }
 
 bool CVisibleTextSpans::InText(std::size_t offset) { return !InMarkup(offset); }
+
+bool CVisibleTextSpans::InScript(std::size_t offset)
+{
+    return InMarkup(offset) && mMarkupIsScript && offset > mStartTagEnd;
+}
 
 bool CVisibleTextSpans::InComment(std::size_t offset) { return InMarkup(offset) && mMarkupIsComment; }
 

@@ -20,6 +20,8 @@ public:
     explicit CVisibleTextSpans(std::string_view page);
     // Asked with offsets that never decrease; the page is scanned once.
     [[nodiscard]] bool InText(std::size_t offset);
+    // Inside the content of a script element; same order of asking as InText.
+    [[nodiscard]] bool InScript(std::size_t offset);
     // Inside a comment ("<!-- ... -->"); same order of asking as InText.
     [[nodiscard]] bool InComment(std::size_t offset);
     // Inside the start tag of a form that is sent with POST: its action is
@@ -44,6 +46,7 @@ private:
     // follows it within the span.
     std::size_t mStartTagEnd = 0;
     bool mMarkupIsComment = false;
+    bool mMarkupIsScript = false;
     // Whether the span at mPostFormSpan is a POST form's tag, found once.
     std::size_t mPostFormSpan = std::string_view::npos;
     bool mMarkupIsPostForm = false;

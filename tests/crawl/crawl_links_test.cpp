@@ -58,6 +58,8 @@ protected:
                     "<a href=\"HTTP://" + self + "/p.html\">upper</a> <a href=\"http://" + self + "/p.html\">p</a>\n"
                     "<a href=\"http://127.0.0.1:" + std::to_string(mCdn->Port()) + "/lib.html\">cdn</a>\n"
                     "<pre>print(str(self.msg)) # see (shown.png)</pre><script>show(\"missing.png\")</script>\n"
+                    "<script>var h = \"\";\nh += \"<a href='\";\nh += 'img/' + x;\nh += \"'>\";\n"
+                    "h += '<img src=\"img/bg.png\">';</script>\n"
                     "<img src=\"50%.png\"> <a href=\"notes.txt\">notes</a> <a href=\"tool.py\">tool</a>\n"
                     "</div></body></html>\n");
         mRoot.Write("site/p.html", "<html><body><a href=\"index.html\">home</a>\n"
@@ -126,6 +128,9 @@ TEST_F(CrawlLinks, ASiteIsMirroredWithOneRequestPerFileAndOnlyItsPagesRewritten)
     for (const char* kept : {"<a href=\"p.html\">upper</a> <a href=\"p.html\">p</a>",
                              "<script>if (event.key === 'x') show('str(self.msg)');</script>",
                              "<pre>print(str(self.msg)) # see (shown.png)</pre><script>show(\"missing.png\")</script>",
+                             // A link built from pieces in a script keeps its pieces and lines.
+                             "<script>var h = \"\";\nh += \"<a href='\";\nh += 'img/' + x;\nh += \"'>\";\n"
+                             "h += '<img src=\"img/bg.png\">';</script>",
                              "url(img/bg.png)",
                              "<img src=\"50%25.png\">"})
         EXPECT_NE(page.find(kept), std::string::npos) << kept << "\n" << page;
@@ -189,6 +194,8 @@ TEST_F(CrawlLinks, SavedCopiesGiveBackTheURLsOfTheirLocalLinks)
     configuration.mGeneralOptions.grabOffsiteURLs = 1;
     configuration.mGeneralOptions.offsiteHosts = {CFixedString255(cdn.c_str())};
     configuration.mMiscOptions.errorLinks = 1;
+    mRoot.Write("cdn/lib.html", "<html><body><a href=\"more.html\">more</a> <a href=\"" + mServer->Url("/p.html") +
+                                    "\">p</a></body></html>\n");
     {
         RecordingGrabber window(configuration);
         ASSERT_TRUE(RunGrab(window, configuration, mServer->Url("/index.html")));
@@ -197,6 +204,13 @@ TEST_F(CrawlLinks, SavedCopiesGiveBackTheURLsOfTheirLocalLinks)
     const std::string page = FileText(Mirror() + "/" + mSite + "index.html");
     EXPECT_NE(page.find("<a href=\"../" + std::to_string(mCdn->Port()) + "/lib.html\">cdn</a>"), std::string::npos)
         << page;
+    // The off-site page is relinked too: a page it links that was never
+    // fetched is its URL, a saved one its file.
+    const std::string offsite = FileText(Mirror() + "/127.0.0.1/" + std::to_string(mCdn->Port()) + "/lib.html");
+    EXPECT_NE(offsite.find("<a href=\"" + mCdn->Url("/more.html") + "\">more</a> <a href=\"../" +
+                           std::to_string(mServer->Port()) + "/p.html\">p</a>"),
+              std::string::npos)
+        << offsite;
 
     // The second crawl into the same mirror asks for its pages again (a
     // saved page's links were made for the mirror, so only the server's copy

@@ -127,6 +127,26 @@ TEST_F(CrawlSafety, TheCrawlAsksOnlyForWhatThePagesLinkOrLoad)
     EXPECT_EQ(targets, (std::vector<std::string>{"/", "/real.html", "/searchindex.js"}));
 }
 
+// Short links that all become absolute URLs lengthen a page by 1 MiB at
+// most (or half its size): a picture set of 200,000 missing pictures would
+// make it some ten times its size.
+TEST_F(CrawlSafety, RelinkingLengthensAPageByABoundedAmount)
+{
+    std::string pictures;
+    for (int i = 0; i < 200000; ++i) pictures += "a, ";
+    const std::string page = Page("<img srcset=\"" + pictures + "\">");
+    HttpPeer peer({{.path = "/", .body = page}});
+    CConfiguration configuration = MakeConfiguration();
+    RecordingGrabber window(configuration);
+    ASSERT_TRUE(RunGrab(window, configuration, peer.Url("/")));
+    const auto tree = ReadTree(Mirror());
+    const auto saved =
+        std::find_if(tree.begin(), tree.end(), [](const auto& file) { return file.first.ends_with(".html"); });
+    ASSERT_NE(saved, tree.end());
+    EXPECT_GT(saved->second.size(), page.size()) << "the links are made absolute as far as the allowance goes";
+    EXPECT_LE(saved->second.size(), page.size() + (1u << 20));
+}
+
 TEST_F(CrawlSafety, OtherHostsOfTheSiteAreLinkedOnlyWhenTheirFilesWereSaved)
 {
     // One server answers for every name; *.localhost names are loopback.

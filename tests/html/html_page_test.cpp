@@ -10,6 +10,9 @@
 #include <set>
 #include <vector>
 
+#include "engine/html/attribute_links.h"
+#include "engine/html/dotted_links.h"
+#include "engine/html/style_links.h"
 #include "engine/url/url_record.h"
 #include "recording_page_context.h"
 
@@ -280,10 +283,47 @@ TEST_F(HTMLPage, ReportsProgressAndHonoursTheStopFlag)
     EXPECT_EQ(mContext.mStatuses, expected);
     EXPECT_GE(mContext.mYields, 6);
 
-    CRecordingPageContext stopping;
-    stopping.mStopAfterYields = 1;
-    CHTMLPage page(stopping.mConfiguration.mDelimiters, fetched, false, &stopping);
-    EXPECT_LE(page.LinkRecords().size(), 1u);
+    // However the links are found (picture sets too), looking at them lets
+    // other fibers run and heeds a stop.
+    std::string pictures = "<img srcset=\"";
+    for (int i = 0; i < 200; ++i) pictures += "p" + std::to_string(i) + ", ";
+    CURL pictureSet = Fetched("http://h/index.html", pictures + "\">");
+    for (CURL* page : {&fetched, &pictureSet}) {
+        CRecordingPageContext yielding;
+        EXPECT_EQ(CHTMLPage(yielding.mConfiguration.mDelimiters, *page, false, &yielding).LinkRecords().size(),
+                  page == &fetched ? 120u : 200u);
+        EXPECT_GE(yielding.mYields, 6);
+        CRecordingPageContext stopping;
+        stopping.mStopAfterYields = 1;
+        EXPECT_LE(CHTMLPage(stopping.mConfiguration.mDelimiters, *page, false, &stopping).LinkRecords().size(),
+                  page == &fetched ? 1u : 50u);
+    }
+}
+
+TEST_F(HTMLPage, KeepsABoundedNumberOfLinksWhateverThePageHolds)
+{
+    std::string body;
+    const std::size_t count = CHTMLPage::kMaxLinks + 100;
+    for (std::size_t i = 0; i < count; ++i) body += "<a href=\"http://o.test/p" + std::to_string(i) + ".html\">x</a>\n";
+    CURL fetched = Fetched("http://h/index.html", body);
+    CHTMLPage page(mContext.mConfiguration.mDelimiters, fetched, false, &mContext);
+    EXPECT_TRUE(page.LinksWereCapped());
+    ASSERT_EQ(page.LinkRecords().size(), CHTMLPage::kMaxLinks);
+    EXPECT_EQ(page.LinkRecords().back().mURL, "http://o.test/p" + std::to_string(CHTMLPage::kMaxLinks - 1) + ".html");
+    EXPECT_EQ(page.FindLinkURL("http://o.test/p" + std::to_string(count - 1) + ".html"), nullptr);
+}
+
+TEST(LinkSources, ListABoundedNumberOfPlaces)
+{
+    const std::string page = "<img srcset=\"a.png 1x, b.png 2x\" src = \"c.png\"><style>url(d.png) url(e.png)</style>"
+                             "<script>\"f.png\" \"g.png\"</script>";
+    std::vector<std::string_view> attributes, styles, dotted;
+    CollectAttributeLinks(page, attributes, 2);
+    CollectStyleLinks(page, styles, 1);
+    CollectDottedLinks(page, dotted, nullptr, false, true, 3);
+    EXPECT_EQ(attributes, (std::vector<std::string_view>{"a.png", "b.png"}));
+    EXPECT_EQ(styles, std::vector<std::string_view>{"d.png"});
+    EXPECT_EQ(dotted.size(), 3u);
 }
 
 TEST_F(HTMLPage, WorksWithoutACrawl)

@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Shape{"SpacedAttributesWithoutValue", "href =   "},
                     Shape{"PictureSetsNeverEnd", "srcset=\"a 1x,"},
                     Shape{"PictureSetsClosedAtTheEnd", "srcset= ", "\""},
+                    // Attributes written inside a picture set come before its last picture.
+                    Shape{"AttributesInPictureSets", "srcset=\"x href= a, b\" "},
                     Shape{"OrdinaryLinks", "<a href=\"p.html\">p</a> <img src=\"i.gif\"> "}),
     [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
