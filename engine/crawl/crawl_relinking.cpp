@@ -121,11 +121,16 @@ std::string CCrawlRelinking::LinkLocalPath(std::string_view target, std::string_
 bool CCrawlRelinking::RelinkPage(std::string& body, const CHTMLPage& page, const SPageRelinking& how,
                                  CPageContext& context)
 {
-    return RelinkPageLinks(body, page, how, mSiteIndex, context, mPagePendingTargets);
+    bool outgrown = false;
+    const bool replaced = RelinkPageLinks(body, page, how, mSiteIndex, context, mPagePendingTargets, outgrown);
+    if (outgrown)
+        LogLine("Some links of a page were left as written: rewritten, they would make it too long: " +
+                page.BaseURL());
+    return replaced;
 }
 
 bool RelinkPageLinks(std::string& body, const CHTMLPage& page, const SPageRelinking& how, CSiteIndex& index,
-                     CPageContext& context, std::vector<CSiteIndex::Item*>& pendingTargets)
+                     CPageContext& context, std::vector<CSiteIndex::Item*>& pendingTargets, bool& outgrown)
 {
     const bool markup = how.markup;
     const bool relink = how.relink;
@@ -136,7 +141,7 @@ bool RelinkPageLinks(std::string& body, const CHTMLPage& page, const SPageRelink
     CHostIdentities hosts;
     CVisibleTextSpans visibleText(body);
     CGrowthAllowance allowance(body.size());
-    bool outgrown = false;
+    outgrown = false;
     auto rewrite = [&](const CLinkOccurrence& occurrence, std::string& replacement) -> ERewrite {
         if (++offers % how.yieldQuantum == 0) context.Yield();
         if (context.IsStopRequested()) return ERewrite::kStop;
@@ -184,7 +189,7 @@ bool RelinkPageLinks(std::string& body, const CHTMLPage& page, const SPageRelink
             if (replacement == occurrence.link) {
                 if (item->second.state != ETargetState::kSaved) {
                     item->second.linked = true;
-                    mPagePendingTargets.push_back(item);
+                    pendingTargets.push_back(item);
                 }
                 return ERewrite::kKeep;
             }
@@ -205,9 +210,6 @@ bool RelinkPageLinks(std::string& body, const CHTMLPage& page, const SPageRelink
     };
     std::string rewritten;
     const CRewriteResult result = RewriteLinks(body, rewrite, rewritten);
-    if (outgrown)
-        LogLine("Some links of a page were left as written: rewritten, they would make it too long: " +
-                page.BaseURL());
     if (result.replaced == 0) return false;
     body.swap(rewritten);
     return true;

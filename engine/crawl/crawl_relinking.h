@@ -44,9 +44,11 @@ struct SPageRelinking {
 // to a file of the mirror that `index` knows to its place relative to the
 // page's folder; true when one changed. Targets linked before their files
 // are there are added to `pendingTargets`. `context` yields and tells a stop.
+// `outgrown` is set when links were left as written because rewriting them
+// would have made the page too long.
 [[nodiscard]] bool RelinkPageLinks(std::string& body, const CHTMLPage& page, const SPageRelinking& how,
                                    CSiteIndex& index, CPageContext& context,
-                                   std::vector<CSiteIndex::Item*>& pendingTargets);
+                                   std::vector<CSiteIndex::Item*>& pendingTargets, bool& outgrown);
 
 class CCrawlRelinking {
 public:

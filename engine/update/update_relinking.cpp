@@ -73,6 +73,7 @@ bool CUpdateRelinking::RelinkFetchedFile(CURL& url, const CFileRef& file)
     how.pageHost = pageHost;
     how.startHost = pageHost;
     std::vector<CSiteIndex::Item*> pending;
-    if (!RelinkPageLinks(body, page, how, mFiles, *this, pending)) return true;
+    bool outgrown = false;
+    if (!RelinkPageLinks(body, page, how, mFiles, *this, pending, outgrown)) return true;
     return url.mBody.ReplaceBytes(body.data(), body.size());
 }
