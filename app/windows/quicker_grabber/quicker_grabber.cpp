@@ -35,14 +35,17 @@ using namespace quickergrabber;
 
 namespace {
 
+// Each kind keeps its own place and size: the media grabber is much taller.
 constexpr const char* kWindowName = "Grab Quick Window";
+constexpr const char* kOnePageWindowName = "Download One Page Window";
+constexpr const char* kMediaWindowName = "Grab Media Window";
 
 }  // namespace
 
 CQuickerGrabber::CQuickerGrabber(const SLayout& layout, CCommander* superCommander)
     : GGrayscaleWindow(layout, superCommander), mStayInFolder(ShouldStayInFolder())
 {
-    SetName(kWindowName);
+    SetName(layout.number == kMediaLayout ? kMediaWindowName : kWindowName);
 }
 
 CQuickerGrabber::~CQuickerGrabber()
@@ -357,6 +360,8 @@ void CQuickerGrabber::StopGrab(bool byError)
 void CQuickerGrabber::SetDownloadOnePage()
 {
     mOnePage = true;
+    SetName(kOnePageWindowName);
+    RestoreWindowState();
     SetTitle("Download One Page");
     SetPaneText(kDown, "Show File");
     SetDownButtonIcon("text-x-generic", QStyle::SP_FileIcon);
