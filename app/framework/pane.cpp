@@ -1,6 +1,7 @@
 #include "app/framework/pane.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -43,6 +44,13 @@ private:
     CPane& mPane;
 };
 
+int LongestItem(const QComboBox& popup)
+{
+    qsizetype longest = 0;
+    for (int item = 0; item < popup.count(); ++item) longest = std::max(longest, popup.itemText(item).size());
+    return static_cast<int>(longest);
+}
+
 }  // namespace
 
 CPane::CPane(const SPaneSpec& spec, QWidget* widget)
@@ -52,13 +60,15 @@ CPane::CPane(const SPaneSpec& spec, QWidget* widget)
       mWidget(widget)
 {
     if (widget == nullptr) return;
-    if (auto* popup = qobject_cast<QComboBox*>(widget); popup != nullptr && spec.widthChars > 0) {
-        // A popup's width is its text area's, in characters, whatever its
-        // items (a long URL among them would widen the window) and however
-        // narrow the window: a layout squeezing it cut short texts too.
-        popup->setMinimumContentsLength(spec.widthChars);
+    if (auto* popup = qobject_cast<QComboBox*>(widget)) {
+        // A popup's width is its text area's, in characters: the layout's,
+        // else its longest item in the layout, whatever items the program
+        // adds later (a long URL or name would widen the window), and
+        // however narrow the window: a layout squeezing it cut short texts.
+        popup->setMinimumContentsLength(spec.widthChars > 0 ? spec.widthChars : LongestItem(*popup));
         popup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         popup->setSizePolicy(QSizePolicy::Minimum, popup->sizePolicy().verticalPolicy());
+        popup->view()->setTextElideMode(Qt::ElideMiddle);
     } else if (spec.widthChars > 0) {
         widget->setMinimumWidth(widget->fontMetrics().averageCharWidth() * spec.widthChars);
     }

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTabWidget>
 
+#include "app/framework/caption_label.h"
 #include "app/framework/chasing_arrows.h"
 #include "app/framework/class_registrar.h"
 #include "app/framework/dialog.h"
@@ -51,7 +52,9 @@ void RegisterStandardClasses()
         return view;
     });
     Register(kClassCaption, [](const SPaneSpec& spec, QWidget* parent) {
-        auto* label = new QLabel(Caption(spec), parent);
+        auto* label = new CCaptionLabel(Caption(spec), parent);
+        // Given more than one line, a caption wraps its text into them.
+        label->setWordWrap(spec.heightLines > 1);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return label;
     });

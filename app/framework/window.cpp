@@ -14,6 +14,7 @@
 #include "app/framework/class_registrar.h"
 #include "app/framework/dialog_keys.h"
 #include "app/framework/last_window.h"
+#include "app/framework/window_on_screen.h"
 #include "foundation/errors/framework_exception.h"
 
 namespace {
@@ -55,6 +56,12 @@ public:
             mWindow.AttemptClose();
             return true;
         case QEvent::Show:
+            if (QWidget* root = mWindow.GetWidget()) {
+                KeepWindowOnScreen(*root);
+                // The frame the windowing system adds is known once it shows.
+                if (!mWindow.mShownOnce)
+                    QTimer::singleShot(0, root, [root] { KeepWindowOnScreen(*root); });
+            }
             mWindow.mShownOnce = true;
             if (mWindow.IsDialogKind())
                 PrepareDialogFocus(mWindow.GetContent(), mWindow.DefaultMessage(), mWindow.GetWidget());

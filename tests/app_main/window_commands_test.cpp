@@ -13,11 +13,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTabBar>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
+#include "app/framework/caption_label.h"
 #include "app/framework/dialog.h"
 #include "app/framework/menu_commands.h"
 #include "app/main/about_box.h"
@@ -327,6 +334,122 @@ TEST(WindowCommands, EveryMenuItemAndButtonOpensItsOwnWindowOrDialog)
     };
     for (const SCase& c : cases) covered.insert(c.what);
     for (const std::string& item : MenuItems()) EXPECT_TRUE(covered.count(item) == 1) << item << " was never chosen";
+}
+
+}  // namespace
+
+namespace {
+
+std::string Named(const QWidget* widget)
+{
+    std::string name = widget->metaObject()->className();
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        name += " \"" + label->text().left(30).toStdString() + "\"";
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        name += " \"" + button->text().toStdString() + "\"";
+    return name;
+}
+
+// Controls that cover a neighbour laid out beside them, or reach outside the
+// pane that holds them.
+std::vector<std::string> CrowdedControls(QWidget* root)
+{
+    std::vector<std::string> faults;
+    QList<QWidget*> holders = root->findChildren<QWidget*>();
+    holders.prepend(root);
+    for (QWidget* holder : holders) {
+        QLayout* layout = holder->layout();
+        if (layout == nullptr || !holder->isVisible()) continue;
+        std::vector<QWidget*> placed;
+        for (int i = 0; i < layout->count(); ++i)
+            if (QWidget* widget = layout->itemAt(i)->widget(); widget != nullptr && widget->isVisible())
+                placed.push_back(widget);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            if (!holder->rect().contains(placed[i]->geometry()))
+                faults.push_back(Named(placed[i]) + " reaches outside " + Named(holder));
+            for (std::size_t j = i + 1; j < placed.size(); ++j)
+                if (placed[i]->geometry().intersects(placed[j]->geometry()))
+                    faults.push_back(Named(placed[i]) + " covers " + Named(placed[j]));
+        }
+    }
+    return faults;
+}
+
+void LetLayoutsSettle()
+{
+    for (int round = 0; round < 3; ++round) QApplication::processEvents();
+}
+
+// Every page of the tab bar in turn (the editor builds its panels as
+// their tabs are chosen); once when there is none.
+void ForEachPage(QWidget* root, const std::function<void(const std::string&)>& check)
+{
+    auto* tabs = root->findChild<QTabBar*>();
+    if (tabs == nullptr) return check("");
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        LetLayoutsSettle();
+        check(" tab " + std::to_string(page + 1));
+    }
+}
+
+// Every window and dialog the program builds, at whatever scale the test
+// runs on a 1600 x 1000 screen: it opens on the screen, has a minimum size
+// that fits it at which no control covers another, and a long text in any
+// field, caption or popup leaves its size alone.
+TEST(WindowCommands, EveryWindowFitsTheScreen)
+{
+    gApplication->RunStartUpOnce();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString longText = QString("http://tidewell.test/") + QString(3000, 'w');
+    for (int number : CLayoutTable::Numbers()) {
+        const SLayout* layout = CLayoutTable::Find(number);
+        if (layout->kind == EWindowKind::kPanel) continue;
+        SCOPED_TRACE("layout " + std::to_string(number) + " \"" + layout->title + "\"");
+        CWindow* window = CWindow::Create(number, gApplication);
+        ASSERT_NE(window, nullptr);
+        if (auto* editor = dynamic_cast<CEditConfigurationWindow*>(window)) editor->SetConfiguration("Default");
+        if (auto* result = dynamic_cast<CUpdateResultWindow*>(window))
+            result->SetResult(true, false, "/home/reader/Downloads/Tidewell Update/Tidewell-2.0.tar.gz");
+        QWidget* root = window->GetWidget();
+        window->Show();
+        LetLayoutsSettle();
+        SaveScreenshot(*window, "fit " + std::to_string(number));
+
+        EXPECT_TRUE(screen.contains(root->frameGeometry()))
+            << "frame " << root->frameGeometry().x() << "," << root->frameGeometry().y() << " "
+            << root->frameGeometry().width() << "x" << root->frameGeometry().height();
+        for (auto* caption : root->findChildren<QLabel*>()) {
+            if (!caption->isVisible() || !caption->wordWrap()) continue;
+            EXPECT_GE(caption->height(), caption->heightForWidth(caption->width())) << Named(caption) << " cuts its text";
+        }
+        const QSize least = root->minimumSize();
+        EXPECT_TRUE(least.width() > 0 && least.height() > 0) << "no minimum size";
+        EXPECT_LE(least.width(), screen.width());
+        EXPECT_LE(least.height(), screen.height());
+        ForEachPage(root, [&](const std::string& page) {
+            const QSize shown = root->size();
+            root->resize(root->minimumSize());
+            LetLayoutsSettle();
+            for (const std::string& fault : CrowdedControls(root)) ADD_FAILURE() << page << ": " << fault;
+            SaveScreenshot(*window, "least " + std::to_string(number) + page);
+            root->resize(shown);
+            LetLayoutsSettle();
+        });
+
+        const QSize before = root->size();
+        for (auto* field : root->findChildren<QLineEdit*>())
+            if (!field->isReadOnly() || field->parent() == nullptr) field->setText(longText);
+        // Every caption, and every other label that shows a text (not icons).
+        for (auto* caption : root->findChildren<QLabel*>())
+            if (dynamic_cast<CCaptionLabel*>(caption) != nullptr || !caption->text().isEmpty())
+                caption->setText(longText);
+        for (auto* popup : root->findChildren<QComboBox*>()) popup->addItem(longText);
+        LetLayoutsSettle();
+        EXPECT_EQ(root->size().width(), before.width()) << "a long text widened the window";
+        EXPECT_LE(root->minimumSize().width(), screen.width());
+        delete window;
+    }
 }
 
 }  // namespace
