@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -66,6 +67,10 @@ public:
             if (mWindow.IsDialogKind())
                 PrepareDialogFocus(mWindow.GetContent(), mWindow.DefaultMessage(), mWindow.GetWidget());
             break;
+        case QEvent::Resize:
+            if (QWidget* root = mWindow.GetWidget(); root != nullptr && root->isVisible())
+                KeepMinimumSize(*root, static_cast<QResizeEvent*>(event)->size());
+            break;
         case QEvent::KeyPress:
             if (mWindow.IsDialogKind() &&
                 HandleDialogKey(mWindow.GetContent(), mWindow.DefaultMessage(), [this] { mWindow.AttemptClose(); },
@@ -83,7 +88,23 @@ public:
     }
 
 private:
+    // The minimum size is a hint a windowing system may ignore (X with no
+    // window manager): squeezed below it, controls cover each other, so the
+    // window takes its minimum back, once for each size it is squeezed to (a
+    // window manager that insists wins, rather than the two taking turns).
+    void KeepMinimumSize(QWidget& root, const QSize& shown)
+    {
+        if (shown.width() >= root.minimumWidth() && shown.height() >= root.minimumHeight()) {
+            mRefused = QSize();
+            return;
+        }
+        if (shown == mRefused) return;
+        mRefused = shown;
+        QTimer::singleShot(0, &root, [&root] { root.resize(root.size().expandedTo(root.minimumSize())); });
+    }
+
     CWindow& mWindow;
+    QSize mRefused;
 };
 
 CWindow::CWindow(const SLayout& layout, CCommander* superCommander)

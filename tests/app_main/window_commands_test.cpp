@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTabBar>
+#include <QWindow>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -427,6 +428,11 @@ TEST(WindowCommands, EveryWindowFitsTheScreen)
         EXPECT_TRUE(least.width() > 0 && least.height() > 0) << "no minimum size";
         EXPECT_LE(least.width(), screen.width());
         EXPECT_LE(least.height(), screen.height());
+        // Squeezed by a windowing system that ignores the minimum, it takes
+        // its minimum back.
+        root->windowHandle()->resize(least / 2);
+        LetLayoutsSettle();
+        EXPECT_EQ(root->size().expandedTo(least), root->size()) << "squeezed below its minimum size";
         ForEachPage(root, [&](const std::string& page) {
             const QSize shown = root->size();
             root->resize(root->minimumSize());
