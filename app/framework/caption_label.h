@@ -1,7 +1,8 @@
 // The framework's caption: a label whose size comes from its layout, never
 // from the texts the program shows in it later. A longer text is shown with
 // its middle elided (both ends stay readable) or, where the caption wraps,
-// on more lines; the window keeps its width either way.
+// on more lines, a word too long for a line (a URL, a path) broken where
+// the line ends; the window keeps its width either way.
 #pragma once
 
 #include <QLabel>
@@ -13,12 +14,16 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QSize Capped(QSize size) const;
+    // Plain text that wraps: drawn and measured here rather than by QLabel,
+    // which never breaks a word.
+    bool WrapsHere() const;
 
     int mLayoutWidth;
 };

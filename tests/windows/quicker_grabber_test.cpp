@@ -845,9 +845,9 @@ TEST_F(QuickerGrabber, EachKindReopensAtItsOwnSize)
         bool media, onePage;
         QSize size;
     } kinds[] = {
-        {"quicker grabber", false, false, {700, 200}},
+        {"quicker grabber", false, false, {700, 260}},
         {"media grabber", true, false, {720, 520}},
-        {"download one page", false, true, {680, 240}},
+        {"download one page", false, true, {680, 300}},
     };
     for (const auto& kind : kinds) {
         CQuickerGrabber* window = Open("", kind.media, kind.onePage);
