@@ -86,7 +86,14 @@ CPane::CPane(const SPaneSpec& spec, QWidget* widget)
             if (!mSettingValue) BroadcastValueMessage();
         });
     }
-    if (!spec.visible) widget->setVisible(false);
+    if (!spec.visible) {
+        // A pane the layout hides until it is needed (a spinner, the current
+        // file's line) keeps its room: showing it never grows the window.
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+        widget->setVisible(false);
+    }
     if (!spec.enabled) widget->setEnabled(false);
 }
 

@@ -402,7 +402,7 @@ TEST(WindowCommands, EveryWindowFitsTheScreen)
 {
     gApplication->RunStartUpOnce();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QString longText = QString("http://tidewell.test/") + QString(3000, 'w');
+    const QString longText = "Could not grab http://tidewell.test/" + QString(3000, QChar(u'w')) + " (refused)";
     for (int number : CLayoutTable::Numbers()) {
         const SLayout* layout = CLayoutTable::Find(number);
         if (layout->kind == EWindowKind::kPanel) continue;
@@ -452,7 +452,8 @@ TEST(WindowCommands, EveryWindowFitsTheScreen)
                 caption->setText(longText);
         for (auto* popup : root->findChildren<QComboBox*>()) popup->addItem(longText);
         LetLayoutsSettle();
-        EXPECT_EQ(root->size().width(), before.width()) << "a long text widened the window";
+        EXPECT_EQ(root->size(), before) << "a long text resized the window to " << root->width() << " x "
+                                        << root->height() << " from " << before.width() << " x " << before.height();
         EXPECT_LE(root->minimumSize().width(), screen.width());
         delete window;
     }

@@ -38,7 +38,7 @@ constexpr auto kCommonPanes = std::to_array<SPaneSpec>({
     SPaneSpec{.id = kTask, .classID = kClassCaption, .superID = kStatus, .cell = {0, 0, 1, 2},
               .caption = "Idle"},
     SPaneSpec{.id = kMess, .classID = kClassCaption, .superID = kStatus, .cell = {1, 0, 1, 2},
-              .caption = "Enter a URL and press Grab."},
+              .caption = "Enter a URL and press Grab.", .heightLines = 3},  // what failed, and where, wraps
     SPaneSpec{.id = kByte, .classID = kClassCaption, .superID = kStatus, .cell = {2, 0, 1, 2}},
     SPaneSpec{.id = kCrnt, .classID = kClassCaption, .superID = kStatus, .cell = {3, 0, 1, 2},
               .visible = false},
