@@ -44,6 +44,27 @@ private:
     CPane& mPane;
 };
 
+// A popup's list is as wide as its longest item, up to the whole screen; a
+// long name or URL among them is elided in the middle instead, past the
+// popup's own width or sixty characters, whichever is wider.
+class CPopupListWidth : public QObject {
+public:
+    CPopupListWidth(QComboBox& popup, QObject* parent) : QObject(parent), mPopup(popup) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* list = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && list != nullptr) {
+            const int widest = std::max(mPopup.width(), mPopup.fontMetrics().averageCharWidth() * 60);
+            if (list->width() > widest) list->resize(widest, list->height());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox& mPopup;
+};
+
 int LongestItem(const QComboBox& popup)
 {
     qsizetype longest = 0;
@@ -69,6 +90,7 @@ CPane::CPane(const SPaneSpec& spec, QWidget* widget)
         popup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         popup->setSizePolicy(QSizePolicy::Minimum, popup->sizePolicy().verticalPolicy());
         popup->view()->setTextElideMode(Qt::ElideMiddle);
+        popup->view()->window()->installEventFilter(new CPopupListWidth(*popup, popup));
     } else if (spec.widthChars > 0) {
         widget->setMinimumWidth(widget->fontMetrics().averageCharWidth() * spec.widthChars);
     }

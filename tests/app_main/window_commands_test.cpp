@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -450,7 +451,13 @@ TEST(WindowCommands, EveryWindowFitsTheScreen)
         for (auto* caption : root->findChildren<QLabel*>())
             if (dynamic_cast<CCaptionLabel*>(caption) != nullptr || !caption->text().isEmpty())
                 caption->setText(longText);
-        for (auto* popup : root->findChildren<QComboBox*>()) popup->addItem(longText);
+        for (auto* popup : root->findChildren<QComboBox*>()) {
+            popup->addItem(longText);
+            if (!popup->isVisible()) continue;
+            popup->showPopup();
+            EXPECT_LE(popup->view()->window()->width(), screen.width() / 2) << "a long item widened the popup's list";
+            popup->hidePopup();
+        }
         LetLayoutsSettle();
         EXPECT_EQ(root->size(), before) << "a long text resized the window to " << root->width() << " x "
                                         << root->height() << " from " << before.width() << " x " << before.height();
