@@ -323,6 +323,8 @@ TEST(WindowCommands, EveryMenuItemAndButtonOpensItsOwnWindowOrDialog)
             EXPECT_EQ(window->GetTitle(), c.opens.shownTitle);
         }
         EXPECT_TRUE(window->IsVisible());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(window->GetWidget()->frameGeometry())) << "opened off the screen";
         SaveScreenshot(*window, std::to_string(++shot) + " " + c.opens.layoutTitle);
     }
     StopSoftwareUpdate();
@@ -423,7 +425,8 @@ TEST(WindowCommands, EveryWindowFitsTheScreen)
             << root->frameGeometry().width() << "x" << root->frameGeometry().height();
         for (auto* caption : root->findChildren<QLabel*>()) {
             if (!caption->isVisible() || !caption->wordWrap()) continue;
-            EXPECT_GE(caption->height(), caption->heightForWidth(caption->width())) << Named(caption) << " cuts its text";
+            EXPECT_GE(caption->height(), caption->heightForWidth(caption->width()))
+                << Named(caption) << " cuts its text";
         }
         const QSize least = root->minimumSize();
         EXPECT_TRUE(least.width() > 0 && least.height() > 0) << "no minimum size";
