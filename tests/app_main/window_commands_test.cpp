@@ -354,8 +354,8 @@ std::string Named(const QWidget* widget)
     return name;
 }
 
-// Controls that cover a neighbour laid out beside them, or reach outside the
-// pane that holds them.
+// Controls that cover a neighbour laid out beside them, reach outside the
+// pane that holds them, or (captions) have no room for their lines.
 std::vector<std::string> CrowdedControls(QWidget* root)
 {
     std::vector<std::string> faults;
@@ -369,6 +369,9 @@ std::vector<std::string> CrowdedControls(QWidget* root)
             if (QWidget* widget = layout->itemAt(i)->widget(); widget != nullptr && widget->isVisible())
                 placed.push_back(widget);
         for (std::size_t i = 0; i < placed.size(); ++i) {
+            const auto* caption = qobject_cast<const QLabel*>(placed[i]);
+            if (caption != nullptr && caption->wordWrap() && caption->height() < caption->heightForWidth(caption->width()))
+                faults.push_back(Named(caption) + " cuts its lines");
             if (!holder->rect().contains(placed[i]->geometry()))
                 faults.push_back(Named(placed[i]) + " reaches outside " + Named(holder));
             for (std::size_t j = i + 1; j < placed.size(); ++j)
@@ -423,11 +426,7 @@ TEST(WindowCommands, EveryWindowFitsTheScreen)
         EXPECT_TRUE(screen.contains(root->frameGeometry()))
             << "frame " << root->frameGeometry().x() << "," << root->frameGeometry().y() << " "
             << root->frameGeometry().width() << "x" << root->frameGeometry().height();
-        for (auto* caption : root->findChildren<QLabel*>()) {
-            if (!caption->isVisible() || !caption->wordWrap()) continue;
-            EXPECT_GE(caption->height(), caption->heightForWidth(caption->width()))
-                << Named(caption) << " cuts its text";
-        }
+        for (const std::string& fault : CrowdedControls(root)) ADD_FAILURE() << fault;
         const QSize least = root->minimumSize();
         EXPECT_TRUE(least.width() > 0 && least.height() > 0) << "no minimum size";
         EXPECT_LE(least.width(), screen.width());
