@@ -53,8 +53,12 @@ void RegisterStandardClasses()
     });
     Register(kClassCaption, [](const SPaneSpec& spec, QWidget* parent) {
         auto* label = new CCaptionLabel(Caption(spec), parent);
-        // Given more than one line, a caption wraps its text into them.
-        label->setWordWrap(spec.heightLines > 1);
+        // Given more than one line, a caption wraps its text into them,
+        // from the first.
+        if (spec.heightLines > 1) {
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return label;
     });

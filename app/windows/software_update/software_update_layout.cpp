@@ -42,7 +42,7 @@ constexpr auto kFailedPanes = std::to_array<SPaneSpec>({
 });
 constexpr auto kResultPanes = std::to_array<SPaneSpec>({
     // It names the archive's path: it wraps over a few lines.
-    Text(kProgressOrResult, "", 4),
+    Text(kProgressOrResult, "", 6),
     Button(kOK, 2, "OK"),
 });
 constexpr auto kUpToDatePanes = std::to_array<SPaneSpec>({
