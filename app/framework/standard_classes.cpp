@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 
@@ -40,10 +42,31 @@ QPixmap PictureFor(const QString& name, QWidget* widget)
     return icon.pixmap(side, side);
 }
 
+class CScrollingViewPane : public CPane {
+public:
+    CScrollingViewPane(const SPaneSpec& spec, QScrollArea* area) : CPane(spec, area), mPanes(area->widget()) {}
+
+protected:
+    QWidget* ContentWidget() const override { return mPanes.data(); }
+
+private:
+    QPointer<QWidget> mPanes;
+};
+
 }  // namespace
 
 void RegisterStandardClasses()
 {
+    CClassRegistrar::RegisterPane(kClassScrollingView, [](const SPaneSpec& spec, QWidget* parent) {
+        auto* area = new QScrollArea(parent);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        auto* panes = new QWidget;
+        auto* grid = new QGridLayout(panes);
+        grid->setContentsMargins(0, 0, 0, 0);
+        area->setWidget(panes);
+        return std::make_unique<CScrollingViewPane>(spec, area);
+    });
     Register(kClassView, [](const SPaneSpec& spec, QWidget* parent) {
         auto* view = new QWidget(parent);
         view->setWindowTitle(Caption(spec));

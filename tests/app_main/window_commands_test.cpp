@@ -429,14 +429,15 @@ TEST(WindowCommands, EveryWindowFitsTheScreen)
         for (const std::string& fault : CrowdedControls(root)) ADD_FAILURE() << fault;
         const QSize least = root->minimumSize();
         EXPECT_TRUE(least.width() > 0 && least.height() > 0) << "no minimum size";
-        EXPECT_LE(least.width(), screen.width());
-        EXPECT_LE(least.height(), screen.height());
         // Squeezed by a windowing system that ignores the minimum, it takes
         // its minimum back.
         root->windowHandle()->resize(least / 2);
         LetLayoutsSettle();
         EXPECT_EQ(root->size().expandedTo(least), root->size()) << "squeezed below its minimum size";
         ForEachPage(root, [&](const std::string& page) {
+            // Room for the window manager's frame and a desktop panel too.
+            EXPECT_LE(root->minimumWidth(), screen.width() * 9 / 10) << page;
+            EXPECT_LE(root->minimumHeight(), screen.height() * 85 / 100) << page;
             const QSize shown = root->size();
             root->resize(root->minimumSize());
             LetLayoutsSettle();
