@@ -60,6 +60,8 @@ public:
 void RegisterStandardClasses();
 
 inline constexpr ClassIDT kClassView = MakeFourCharCode("view");
+// A view whose panes scroll where the window is smaller than they need.
+inline constexpr ClassIDT kClassScrollingView = MakeFourCharCode("scrv");
 inline constexpr ClassIDT kClassCaption = MakeFourCharCode("capt");
 inline constexpr ClassIDT kClassEditField = MakeFourCharCode("edit");
 inline constexpr ClassIDT kClassPushButton = MakeFourCharCode("pbut");

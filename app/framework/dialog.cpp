@@ -125,9 +125,13 @@ MessageT RunAlert(const SAlert& alert)
 
     std::vector<SPaneSpec> panes;
     panes.push_back({.classID = kClassIconPane, .cell = {0, 0, 2, 1}, .caption = icon});
-    panes.push_back({.classID = kClassCaption, .cell = {0, 1}, .caption = alert.text.c_str(), .widthChars = 40});
+    // The texts wrap at the alert's width: one naming a long URL or path
+    // must not make it wider than the screen.
+    panes.push_back({.classID = kClassCaption, .cell = {0, 1}, .caption = alert.text.c_str(), .widthChars = 40,
+                     .heightLines = 2});
     if (!alert.informativeText.empty())
-        panes.push_back({.classID = kClassCaption, .cell = {1, 1}, .caption = alert.informativeText.c_str()});
+        panes.push_back({.classID = kClassCaption, .cell = {1, 1}, .caption = alert.informativeText.c_str(),
+                         .widthChars = 40, .heightLines = 2});
     panes.push_back({.id = kButtons, .classID = kClassView, .cell = {2, 0, 1, 2}});
     // Right-aligned, the default button last (the desktop's order).
     int column = 1;

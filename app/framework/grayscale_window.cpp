@@ -5,11 +5,11 @@
 #include <QHelpEvent>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QScreen>
 #include <QToolTip>
 #include <QWidget>
 
 #include "app/framework/class_registrar.h"
+#include "app/framework/window_on_screen.h"
 #include "app/framework/window_state.h"
 #include "foundation/settings/app_settings.h"
 #include "foundation/settings/preference_store.h"
@@ -80,8 +80,6 @@ QPalette GrayscalePalette()
     return palette;
 }
 
-SWindowRect ToRect(const QRect& rect) { return {rect.top(), rect.left(), rect.bottom() + 1, rect.right() + 1}; }
-
 bool PlacesWindowsItself()
 {
     // Wayland compositors place windows; programs may only size them.
@@ -130,7 +128,7 @@ void GGrayscaleWindow::SaveWindowState()
     SWindowState state;
     state.h = root->pos().x();
     state.v = root->pos().y();
-    state.bounds = ToRect(root->isMaximized() ? root->normalGeometry() : root->geometry());
+    state.bounds = ToWindowRect(root->isMaximized() ? root->normalGeometry() : root->geometry());
     state.zoomed = root->isMaximized();
     if (state.bounds.IsEmpty()) return;
     (void)SetPreferenceString(FormatWindowState(state).c_str(), mName.c_str());
@@ -143,9 +141,7 @@ void GGrayscaleWindow::RestoreWindowState()
     if (root == nullptr || !text) return;
     std::optional<SWindowState> saved = ParseWindowState(*text);
     if (!saved) return;
-    std::vector<SWindowRect> screens;
-    for (QScreen* screen : QGuiApplication::screens()) screens.push_back(ToRect(screen->availableGeometry()));
-    SWindowState state = KeepOnScreen(*saved, screens);
+    SWindowState state = KeepOnScreen(*saved, AvailableScreenRects());
     const SWindowRect& bounds = state.bounds;
     if (PlacesWindowsItself()) {
         root->resize(bounds.Width(), bounds.Height());

@@ -1,6 +1,7 @@
 #include "app/framework/pane.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -43,6 +44,34 @@ private:
     CPane& mPane;
 };
 
+// A popup's list is as wide as its longest item, up to the whole screen; a
+// long name or URL among them is elided in the middle instead, past the
+// popup's own width or sixty characters, whichever is wider.
+class CPopupListWidth : public QObject {
+public:
+    CPopupListWidth(QComboBox& popup, QObject* parent) : QObject(parent), mPopup(popup) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* list = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && list != nullptr) {
+            const int widest = std::max(mPopup.width(), mPopup.fontMetrics().averageCharWidth() * 60);
+            if (list->width() > widest) list->resize(widest, list->height());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox& mPopup;
+};
+
+int LongestItem(const QComboBox& popup)
+{
+    qsizetype longest = 0;
+    for (int item = 0; item < popup.count(); ++item) longest = std::max(longest, popup.itemText(item).size());
+    return static_cast<int>(longest);
+}
+
 }  // namespace
 
 CPane::CPane(const SPaneSpec& spec, QWidget* widget)
@@ -52,13 +81,16 @@ CPane::CPane(const SPaneSpec& spec, QWidget* widget)
       mWidget(widget)
 {
     if (widget == nullptr) return;
-    if (auto* popup = qobject_cast<QComboBox*>(widget); popup != nullptr && spec.widthChars > 0) {
-        // A popup's width is its text area's, in characters, whatever its
-        // items (a long URL among them would widen the window) and however
-        // narrow the window: a layout squeezing it cut short texts too.
-        popup->setMinimumContentsLength(spec.widthChars);
+    if (auto* popup = qobject_cast<QComboBox*>(widget)) {
+        // A popup's width is its text area's, in characters: the layout's,
+        // else its longest item in the layout, whatever items the program
+        // adds later (a long URL or name would widen the window), and
+        // however narrow the window: a layout squeezing it cut short texts.
+        popup->setMinimumContentsLength(spec.widthChars > 0 ? spec.widthChars : LongestItem(*popup));
         popup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         popup->setSizePolicy(QSizePolicy::Minimum, popup->sizePolicy().verticalPolicy());
+        popup->view()->setTextElideMode(Qt::ElideMiddle);
+        popup->view()->window()->installEventFilter(new CPopupListWidth(*popup, popup));
     } else if (spec.widthChars > 0) {
         widget->setMinimumWidth(widget->fontMetrics().averageCharWidth() * spec.widthChars);
     }
@@ -76,7 +108,14 @@ CPane::CPane(const SPaneSpec& spec, QWidget* widget)
             if (!mSettingValue) BroadcastValueMessage();
         });
     }
-    if (!spec.visible) widget->setVisible(false);
+    if (!spec.visible) {
+        // A pane the layout hides until it is needed (a spinner, the current
+        // file's line) keeps its room: showing it never grows the window.
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+        widget->setVisible(false);
+    }
     if (!spec.enabled) widget->setEnabled(false);
 }
 

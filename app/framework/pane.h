@@ -99,8 +99,9 @@ public:
     virtual void StopIdling();
 
 protected:
-    // For creators: the grid the sub-panes go into (made on first use).
-    QWidget* ContentWidget() const;
+    // For creators: the widget whose grid the sub-panes go into (made on
+    // first use); the pane's own widget unless it holds them inside.
+    virtual QWidget* ContentWidget() const;
 
 private:
     PaneIDT mID;

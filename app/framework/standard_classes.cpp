@@ -8,10 +8,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 
+#include "app/framework/caption_label.h"
 #include "app/framework/chasing_arrows.h"
 #include "app/framework/class_registrar.h"
 #include "app/framework/dialog.h"
@@ -39,10 +42,31 @@ QPixmap PictureFor(const QString& name, QWidget* widget)
     return icon.pixmap(side, side);
 }
 
+class CScrollingViewPane : public CPane {
+public:
+    CScrollingViewPane(const SPaneSpec& spec, QScrollArea* area) : CPane(spec, area), mPanes(area->widget()) {}
+
+protected:
+    QWidget* ContentWidget() const override { return mPanes.data(); }
+
+private:
+    QPointer<QWidget> mPanes;
+};
+
 }  // namespace
 
 void RegisterStandardClasses()
 {
+    CClassRegistrar::RegisterPane(kClassScrollingView, [](const SPaneSpec& spec, QWidget* parent) {
+        auto* area = new QScrollArea(parent);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        auto* panes = new QWidget;
+        auto* grid = new QGridLayout(panes);
+        grid->setContentsMargins(0, 0, 0, 0);
+        area->setWidget(panes);
+        return std::make_unique<CScrollingViewPane>(spec, area);
+    });
     Register(kClassView, [](const SPaneSpec& spec, QWidget* parent) {
         auto* view = new QWidget(parent);
         view->setWindowTitle(Caption(spec));
@@ -51,7 +75,13 @@ void RegisterStandardClasses()
         return view;
     });
     Register(kClassCaption, [](const SPaneSpec& spec, QWidget* parent) {
-        auto* label = new QLabel(Caption(spec), parent);
+        auto* label = new CCaptionLabel(Caption(spec), parent);
+        // Given more than one line, a caption wraps its text into them,
+        // from the first.
+        if (spec.heightLines > 1) {
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return label;
     });

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,6 +15,7 @@
 #include "app/framework/class_registrar.h"
 #include "app/framework/dialog_keys.h"
 #include "app/framework/last_window.h"
+#include "app/framework/window_on_screen.h"
 #include "foundation/errors/framework_exception.h"
 
 namespace {
@@ -55,9 +57,19 @@ public:
             mWindow.AttemptClose();
             return true;
         case QEvent::Show:
+            if (QWidget* root = mWindow.GetWidget()) {
+                KeepWindowOnScreen(*root);
+                // The frame the windowing system adds is known once it shows.
+                if (!mWindow.mShownOnce)
+                    QTimer::singleShot(0, root, [root] { KeepWindowOnScreen(*root); });
+            }
             mWindow.mShownOnce = true;
             if (mWindow.IsDialogKind())
                 PrepareDialogFocus(mWindow.GetContent(), mWindow.DefaultMessage(), mWindow.GetWidget());
+            break;
+        case QEvent::Resize:
+            if (QWidget* root = mWindow.GetWidget(); root != nullptr && root->isVisible())
+                KeepMinimumSize(*root, static_cast<QResizeEvent*>(event)->size());
             break;
         case QEvent::KeyPress:
             if (mWindow.IsDialogKind() &&
@@ -76,7 +88,23 @@ public:
     }
 
 private:
+    // The minimum size is a hint a windowing system may ignore (X with no
+    // window manager): squeezed below it, controls cover each other, so the
+    // window takes its minimum back, once for each size it is squeezed to (a
+    // window manager that insists wins, rather than the two taking turns).
+    void KeepMinimumSize(QWidget& root, const QSize& shown)
+    {
+        if (shown.width() >= root.minimumWidth() && shown.height() >= root.minimumHeight()) {
+            mRefused = QSize();
+            return;
+        }
+        if (shown == mRefused) return;
+        mRefused = shown;
+        QTimer::singleShot(0, &root, [&root] { root.resize(root.size().expandedTo(root.minimumSize())); });
+    }
+
     CWindow& mWindow;
+    QSize mRefused;
 };
 
 CWindow::CWindow(const SLayout& layout, CCommander* superCommander)

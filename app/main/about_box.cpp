@@ -28,8 +28,6 @@ void CAboutBox::FinishCreateSelf()
     for (const auto& pane : GetContent().SubPanes()) {
         if (pane->GetDescriptor() == kNoticePlaceholder) pane->SetDescriptor(AboutBoxNotice());
     }
-    if (CPane* notice = FindPaneByID(kAboutNoticePane))
-        if (auto* label = qobject_cast<QLabel*>(notice->GetWidget())) label->setWordWrap(true);
     if (CPane* version = FindPaneByID(kAboutVersionPane)) {
         std::string text = version->GetDescriptor();
         std::size_t at = text.find("^0");

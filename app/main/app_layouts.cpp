@@ -9,8 +9,9 @@ constexpr SPaneSpec kAboutPanes[] = {
     {.id = kAboutIconPane, .classID = kClassIconPane, .cell = {0, 0, 3, 1}},
     {.id = kAboutNamePane, .classID = kClassCaption, .cell = {0, 1}, .caption = "Tidewell"},
     {.id = kAboutVersionPane, .classID = kClassCaption, .cell = {1, 1}, .caption = "Version: ^0"},
+    // Three lines, which it wraps into.
     {.id = kAboutNoticePane, .classID = kClassCaption, .cell = {2, 1}, .caption = kNoticePlaceholder,
-     .widthChars = 44},
+     .widthChars = 44, .heightLines = 3},
     // Title on the first line, address on the second.
     {.id = kAboutMailPane, .classID = kClassURLPushButton, .cell = {3, 1},
      .caption = "tidewell-support@farrowby.com\nmailto:tidewell-support@farrowby.com", .valueMessage = kMsgAboutMail},

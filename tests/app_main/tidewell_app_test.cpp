@@ -53,6 +53,9 @@ public:
     {
         mHome = std::make_unique<testsupport::TempDir>();
         UsePrivateHome(*mHome);
+        // The screen the windows must fit, in device pixels (QT_SCALE_FACTOR
+        // makes it smaller in the windows' own units).
+        ::setenv("QT_QPA_PLATFORM", "offscreen:configfile=" TIDEWELL_SCREEN_CONFIG, 1);
         mApplication = std::make_unique<CTidewellApp>(mArgc, mArgv);
     }
     void TearDown() override

@@ -12,12 +12,21 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTabBar>
+#include <QWindow>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
+#include "app/framework/caption_label.h"
 #include "app/framework/dialog.h"
 #include "app/framework/menu_commands.h"
 #include "app/main/about_box.h"
@@ -314,6 +323,8 @@ TEST(WindowCommands, EveryMenuItemAndButtonOpensItsOwnWindowOrDialog)
             EXPECT_EQ(window->GetTitle(), c.opens.shownTitle);
         }
         EXPECT_TRUE(window->IsVisible());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(window->GetWidget()->frameGeometry())) << "opened off the screen";
         SaveScreenshot(*window, std::to_string(++shot) + " " + c.opens.layoutTitle);
     }
     StopSoftwareUpdate();
@@ -327,6 +338,135 @@ TEST(WindowCommands, EveryMenuItemAndButtonOpensItsOwnWindowOrDialog)
     };
     for (const SCase& c : cases) covered.insert(c.what);
     for (const std::string& item : MenuItems()) EXPECT_TRUE(covered.count(item) == 1) << item << " was never chosen";
+}
+
+}  // namespace
+
+namespace {
+
+std::string Named(const QWidget* widget)
+{
+    std::string name = widget->metaObject()->className();
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        name += " \"" + label->text().left(30).toStdString() + "\"";
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        name += " \"" + button->text().toStdString() + "\"";
+    return name;
+}
+
+// Controls that cover a neighbour laid out beside them, reach outside the
+// pane that holds them, or (captions) have no room for their lines.
+std::vector<std::string> CrowdedControls(QWidget* root)
+{
+    std::vector<std::string> faults;
+    QList<QWidget*> holders = root->findChildren<QWidget*>();
+    holders.prepend(root);
+    for (QWidget* holder : holders) {
+        QLayout* layout = holder->layout();
+        if (layout == nullptr || !holder->isVisible()) continue;
+        std::vector<QWidget*> placed;
+        for (int i = 0; i < layout->count(); ++i)
+            if (QWidget* widget = layout->itemAt(i)->widget(); widget != nullptr && widget->isVisible())
+                placed.push_back(widget);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const auto* caption = qobject_cast<const QLabel*>(placed[i]);
+            if (caption != nullptr && caption->wordWrap() && caption->height() < caption->heightForWidth(caption->width()))
+                faults.push_back(Named(caption) + " cuts its lines");
+            if (!holder->rect().contains(placed[i]->geometry()))
+                faults.push_back(Named(placed[i]) + " reaches outside " + Named(holder));
+            for (std::size_t j = i + 1; j < placed.size(); ++j)
+                if (placed[i]->geometry().intersects(placed[j]->geometry()))
+                    faults.push_back(Named(placed[i]) + " covers " + Named(placed[j]));
+        }
+    }
+    return faults;
+}
+
+void LetLayoutsSettle()
+{
+    for (int round = 0; round < 3; ++round) QApplication::processEvents();
+}
+
+// Every page of the tab bar in turn (the editor builds its panels as
+// their tabs are chosen); once when there is none.
+void ForEachPage(QWidget* root, const std::function<void(const std::string&)>& check)
+{
+    auto* tabs = root->findChild<QTabBar*>();
+    if (tabs == nullptr) return check("");
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        LetLayoutsSettle();
+        check(" tab " + std::to_string(page + 1));
+    }
+}
+
+// Every window and dialog the program builds, at whatever scale the test
+// runs on a 1600 x 1000 screen: it opens on the screen, has a minimum size
+// that fits it at which no control covers another, and a long text in any
+// field, caption or popup leaves its size alone.
+TEST(WindowCommands, EveryWindowFitsTheScreen)
+{
+    gApplication->RunStartUpOnce();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString longText = "Could not grab http://tidewell.test/" + QString(3000, QChar(u'w')) + " (refused)";
+    for (int number : CLayoutTable::Numbers()) {
+        const SLayout* layout = CLayoutTable::Find(number);
+        if (layout->kind == EWindowKind::kPanel) continue;
+        SCOPED_TRACE("layout " + std::to_string(number) + " \"" + layout->title + "\"");
+        CWindow* window = CWindow::Create(number, gApplication);
+        ASSERT_NE(window, nullptr);
+        if (auto* editor = dynamic_cast<CEditConfigurationWindow*>(window)) editor->SetConfiguration("Default");
+        if (auto* result = dynamic_cast<CUpdateResultWindow*>(window))
+            result->SetResult(true, false, "/home/reader/Downloads/Tidewell Update/Tidewell-2.0.tar.gz");
+        QWidget* root = window->GetWidget();
+        window->Show();
+        LetLayoutsSettle();
+        SaveScreenshot(*window, "fit " + std::to_string(number));
+
+        EXPECT_TRUE(screen.contains(root->frameGeometry()))
+            << "frame " << root->frameGeometry().x() << "," << root->frameGeometry().y() << " "
+            << root->frameGeometry().width() << "x" << root->frameGeometry().height();
+        for (const std::string& fault : CrowdedControls(root)) ADD_FAILURE() << fault;
+        const QSize least = root->minimumSize();
+        EXPECT_TRUE(least.width() > 0 && least.height() > 0) << "no minimum size";
+        // Squeezed by a windowing system that ignores the minimum, it takes
+        // its minimum back.
+        root->windowHandle()->resize(least / 2);
+        LetLayoutsSettle();
+        EXPECT_EQ(root->size().expandedTo(least), root->size()) << "squeezed below its minimum size";
+        ForEachPage(root, [&](const std::string& page) {
+            // Room for the window manager's frame and a desktop panel too.
+            EXPECT_LE(root->minimumWidth(), screen.width() * 9 / 10) << page;
+            EXPECT_LE(root->minimumHeight(), screen.height() * 85 / 100) << page;
+            const QSize shown = root->size();
+            root->resize(root->minimumSize());
+            LetLayoutsSettle();
+            for (const std::string& fault : CrowdedControls(root)) ADD_FAILURE() << page << ": " << fault;
+            SaveScreenshot(*window, "least " + std::to_string(number) + page);
+            root->resize(shown);
+            LetLayoutsSettle();
+        });
+
+        const QSize before = root->size();
+        for (auto* field : root->findChildren<QLineEdit*>())
+            if (!field->isReadOnly() || field->parent() == nullptr) field->setText(longText);
+        // Every caption, and every other label that shows a text (not icons).
+        for (auto* caption : root->findChildren<QLabel*>())
+            if (dynamic_cast<CCaptionLabel*>(caption) != nullptr || !caption->text().isEmpty())
+                caption->setText(longText);
+        for (auto* popup : root->findChildren<QComboBox*>()) {
+            popup->addItem(longText);
+            if (!popup->isVisible()) continue;
+            popup->showPopup();
+            EXPECT_LE(popup->view()->window()->width(), screen.width() / 2) << "a long item widened the popup's list";
+            popup->hidePopup();
+        }
+        LetLayoutsSettle();
+        EXPECT_EQ(root->size(), before) << "a long text resized the window to " << root->width() << " x "
+                                        << root->height() << " from " << before.width() << " x " << before.height();
+        EXPECT_LE(root->minimumSize().width(), screen.width());
+        delete window;
+    }
 }
 
 }  // namespace

@@ -835,4 +835,33 @@ TEST_F(QuickerGrabber, EveryLayoutDraws)
     gAppSettings->mRecentItems.reset();
 }
 
+
+// The three kinds differ in size (the media grabber is much the tallest), so
+// each keeps its own place: closing one never sizes the next of another.
+TEST_F(QuickerGrabber, EachKindReopensAtItsOwnSize)
+{
+    const struct {
+        const char* name;
+        bool media, onePage;
+        QSize size;
+    } kinds[] = {
+        {"quicker grabber", false, false, {700, 260}},
+        {"media grabber", true, false, {720, 520}},
+        {"download one page", false, true, {680, 300}},
+    };
+    for (const auto& kind : kinds) {
+        CQuickerGrabber* window = Open("", kind.media, kind.onePage);
+        window->Show();
+        window->GetWidget()->resize(kind.size);
+        QApplication::processEvents();
+        delete window;
+    }
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        CQuickerGrabber* window = Open("", kind.media, kind.onePage);
+        EXPECT_EQ(window->GetWidget()->size(), kind.size);
+        delete window;
+    }
+}
+
 }  // namespace

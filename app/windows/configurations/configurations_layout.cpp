@@ -48,7 +48,9 @@ constexpr auto kEditorPanes = std::to_array<SPaneSpec>({
     SPaneSpec{.id = kTabs, .classID = kClassTabBar, .cell = {0, 0, 1, 2},
               .caption = "General\nAuthentication\nNegative Filters\nPositive Filters\nOther Filters\nLogging\n"
                          "Input Items"},
-    SPaneSpec{.id = GGrayscaleWindow::kPanelHostPane, .classID = kClassView, .cell = {1, 0, 1, 2}, .stretch = true},
+    // The panels scroll where the screen is too small for the tallest.
+    SPaneSpec{.id = GGrayscaleWindow::kPanelHostPane, .classID = kClassScrollingView, .cell = {1, 0, 1, 2},
+              .stretch = true},
     SPaneSpec{.id = GGrayscaleWindow::kSamplePane, .classID = kClassView, .cell = {2, 0}, .visible = false},
     SPaneSpec{.id = kHelp, .classID = kClassPushButton, .cell = {2, 1}, .caption = "Help", .valueMessage = kMsgHelp},
 });
@@ -88,7 +90,7 @@ constexpr SLayout kLayouts[] = {
     {.number = kRenameNameDialog, .windowClass = kClassDialog, .kind = EWindowKind::kDialog,
      .title = "Rename Configuration", .panes = kRenamePanes},
     {.number = kEditorLayout, .windowClass = kEditorClass, .title = "Edit Configuration", .widthChars = 80,
-     .panes = kEditorPanes},
+     .heightLines = 40, .panes = kEditorPanes},
     {.number = kSaveChangesDialog, .windowClass = kClassDialog, .kind = EWindowKind::kDialog,
      .title = "Save Changes", .panes = kSaveChangesPanes},
     {.number = kRevertUserAgentsDialog, .windowClass = kClassDialog, .kind = EWindowKind::kDialog,

@@ -11,6 +11,7 @@ namespace grabber {
 namespace {
 
 constexpr PaneIDT kButtons = MakeFourCharCode("Btns");
+constexpr PaneIDT kFolderButtons = MakeFourCharCode("Fbts");
 constexpr PaneIDT kCounters = MakeFourCharCode("Cntr");
 
 constexpr SPaneSpec Label(int row, int column, const char* text)
@@ -24,7 +25,8 @@ constexpr SPaneSpec Value(PaneIDT id, int row, int column)
                      .widthChars = 10};
 }
 
-// The start row, the buttons, the current task, the log and the counters.
+// The start row, two rows of buttons (one row would not fit a small or
+// magnified screen), the current task, the log and the counters.
 constexpr auto kPanes = std::to_array<SPaneSpec>({
     SPaneSpec{.id = kURL, .classID = kClassDDTextField, .cell = {0, 0}, .widthChars = 48, .stretch = true},
     SPaneSpec{.id = kMenu, .classID = kClassPopupMenu, .cell = {0, 1}, .caption = "Default", .value = 1,
@@ -39,19 +41,22 @@ constexpr auto kPanes = std::to_array<SPaneSpec>({
               .caption = "Stay in folder", .maxValue = 1},
     SPaneSpec{.id = kRecent, .classID = kClassPopupMenu, .superID = kButtons, .cell = {0, 4},
               .caption = "Recent Items", .widthChars = 16},
-    SPaneSpec{.id = kDown, .classID = kClassPushButton, .superID = kButtons, .cell = {0, 5}, .caption = "Show Folder"},
-    SPaneSpec{.id = kBrowse, .classID = kClassPushButton, .superID = kButtons, .cell = {0, 6}, .caption = "View",
-              .enabled = false},
-    SPaneSpec{.id = kSiteMap, .classID = kClassPushButton, .superID = kButtons, .cell = {0, 7}, .caption = "Site Map",
-              .enabled = false},
-    SPaneSpec{.id = kSearch, .classID = kClassPushButton, .superID = kButtons, .cell = {0, 8}, .caption = "Search"},
-    SPaneSpec{.id = kHelp, .classID = kClassPushButton, .superID = kButtons, .cell = {0, 9}, .caption = "Help"},
-    SPaneSpec{.id = kSpin, .classID = kClassChasingArrows, .superID = kButtons, .cell = {0, 10}, .widthChars = 4,
+    SPaneSpec{.id = kSpin, .classID = kClassChasingArrows, .superID = kButtons, .cell = {0, 5}, .widthChars = 4,
               .visible = false},
-    SPaneSpec{.id = kTask, .classID = kClassCaption, .cell = {2, 0, 1, 3}, .caption = "Idle"},
-    SPaneSpec{.id = kText, .classID = kClassDirtyText, .cell = {3, 0, 1, 3}, .widthChars = 80, .heightLines = 16,
+    SPaneSpec{.id = kFolderButtons, .classID = kClassView, .cell = {2, 0, 1, 3}},
+    SPaneSpec{.id = kDown, .classID = kClassPushButton, .superID = kFolderButtons, .cell = {0, 0},
+              .caption = "Show Folder"},
+    SPaneSpec{.id = kBrowse, .classID = kClassPushButton, .superID = kFolderButtons, .cell = {0, 1},
+              .caption = "View", .enabled = false},
+    SPaneSpec{.id = kSiteMap, .classID = kClassPushButton, .superID = kFolderButtons, .cell = {0, 2},
+              .caption = "Site Map", .enabled = false},
+    SPaneSpec{.id = kSearch, .classID = kClassPushButton, .superID = kFolderButtons, .cell = {0, 3},
+              .caption = "Search"},
+    SPaneSpec{.id = kHelp, .classID = kClassPushButton, .superID = kFolderButtons, .cell = {0, 4}, .caption = "Help"},
+    SPaneSpec{.id = kTask, .classID = kClassCaption, .cell = {3, 0, 1, 3}, .caption = "Idle"},
+    SPaneSpec{.id = kText, .classID = kClassDirtyText, .cell = {4, 0, 1, 3}, .widthChars = 80, .heightLines = 8,
               .stretch = true},
-    SPaneSpec{.id = kCounters, .classID = kClassView, .cell = {4, 0, 1, 3}},
+    SPaneSpec{.id = kCounters, .classID = kClassView, .cell = {5, 0, 1, 3}},
     Label(0, 0, "Time:"), Value(kTime, 0, 1),
     Label(1, 0, "Started:"), Value(kStartTime, 1, 1),
     Label(2, 0, "Finished:"), Value(kFinishTime, 2, 1),
@@ -78,7 +83,7 @@ constexpr auto kPanes = std::to_array<SPaneSpec>({
 });
 
 constexpr SLayout kGrabberLayout{.number = kLayout, .windowClass = kWindowClass, .title = "Grabber",
-                                 .widthChars = 96, .panes = kPanes};
+                                 .widthChars = 96, .heightLines = 40, .panes = kPanes};
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
-#include <QLabel>
 #include <QStyle>
 #include <QFont>
 #include <QWidget>
@@ -35,14 +34,17 @@ using namespace quickergrabber;
 
 namespace {
 
+// Each kind keeps its own place and size: the media grabber is much taller.
 constexpr const char* kWindowName = "Grab Quick Window";
+constexpr const char* kOnePageWindowName = "Download One Page Window";
+constexpr const char* kMediaWindowName = "Grab Media Window";
 
 }  // namespace
 
 CQuickerGrabber::CQuickerGrabber(const SLayout& layout, CCommander* superCommander)
     : GGrayscaleWindow(layout, superCommander), mStayInFolder(ShouldStayInFolder())
 {
-    SetName(kWindowName);
+    SetName(layout.number == kMediaLayout ? kMediaWindowName : kWindowName);
 }
 
 CQuickerGrabber::~CQuickerGrabber()
@@ -111,10 +113,6 @@ void CQuickerGrabber::FinishCreateSelf()
         small.setPointSizeF(small.pointSizeF() * 0.9);
         caption->GetWidget()->setFont(small);
     }
-    // What failed, and where, can outgrow one line: it wraps rather than
-    // widen the window or lose its end.
-    if (CPane* message = FindPaneByID(kMess))
-        if (auto* label = qobject_cast<QLabel*>(message->GetWidget())) label->setWordWrap(true);
     if (GetWidget() != nullptr) new CLiveResizeAttachment(GetWidget());
     if (CPane* recent = FindPaneByID(kRecent)) {
         mRecentPopup = std::make_unique<CRecentItemsPopup>(*recent);
@@ -357,6 +355,8 @@ void CQuickerGrabber::StopGrab(bool byError)
 void CQuickerGrabber::SetDownloadOnePage()
 {
     mOnePage = true;
+    SetName(kOnePageWindowName);
+    RestoreWindowState();
     SetTitle("Download One Page");
     SetPaneText(kDown, "Show File");
     SetDownButtonIcon("text-x-generic", QStyle::SP_FileIcon);

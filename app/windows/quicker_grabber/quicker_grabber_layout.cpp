@@ -38,7 +38,7 @@ constexpr auto kCommonPanes = std::to_array<SPaneSpec>({
     SPaneSpec{.id = kTask, .classID = kClassCaption, .superID = kStatus, .cell = {0, 0, 1, 2},
               .caption = "Idle"},
     SPaneSpec{.id = kMess, .classID = kClassCaption, .superID = kStatus, .cell = {1, 0, 1, 2},
-              .caption = "Enter a URL and press Grab."},
+              .caption = "Enter a URL and press Grab.", .heightLines = 3},  // what failed, and where, wraps
     SPaneSpec{.id = kByte, .classID = kClassCaption, .superID = kStatus, .cell = {2, 0, 1, 2}},
     SPaneSpec{.id = kCrnt, .classID = kClassCaption, .superID = kStatus, .cell = {3, 0, 1, 2},
               .visible = false},
@@ -74,13 +74,15 @@ constexpr auto kMediaPanes = Join(kCommonPanes, std::to_array<SPaneSpec>({
     SPaneSpec{.id = kSlide, .classID = kClassCheckBox, .superID = kMediaOptions, .cell = {0, 3},
               .caption = "Slide show", .value = 1, .maxValue = 1},
     SPaneSpec{.id = kImage, .classID = kClassQuickTimeView, .cell = {4, 0, 1, 7}, .widthChars = 40,
-              .heightLines = 16, .stretch = true},
+              .heightLines = 8, .stretch = true},
 }));
 
 constexpr SLayout kQuickLayout{.number = kLayout, .windowClass = kWindowClass, .title = "Quicker Grabber",
                                .widthChars = 72, .panes = kQuickPanes};
+// The picture's least height is small, so the window fits a small screen; it
+// opens taller where there is room.
 constexpr SLayout kMediaGrabberLayout{.number = kMediaLayout, .windowClass = kWindowClass, .title = "Media Grabber",
-                                      .widthChars = 72, .panes = kMediaPanes};
+                                      .widthChars = 72, .heightLines = 36, .panes = kMediaPanes};
 
 }  // namespace
 

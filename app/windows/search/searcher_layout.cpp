@@ -53,7 +53,7 @@ constexpr auto kPanes = std::to_array<SPaneSpec>({
     SPaneSpec{.id = kHeading, .classID = kClassResizableHeading, .superID = kTracker, .cell = {0, 0},
               .value = static_cast<std::int32_t>(kResults)},
     SPaneSpec{.id = kResults, .classID = kClassHierOutlineTable, .superID = kTracker, .cell = {1, 0},
-              .widthChars = 80, .heightLines = 16, .stretch = true},
+              .widthChars = 80, .heightLines = 8, .stretch = true},
     SPaneSpec{.id = kStatus, .classID = kClassView, .cell = {3, 0}},
     SPaneSpec{.id = kFileCaption, .classID = kClassCaption, .superID = kStatus, .cell = {0, 0, 1, 5}, .caption = " "},
     SPaneSpec{.classID = kClassCaption, .superID = kStatus, .cell = {1, 0}, .caption = "Found:"},
@@ -68,7 +68,7 @@ constexpr auto kPanes = std::to_array<SPaneSpec>({
 });
 
 constexpr SLayout kSearchLayout{.number = kLayout, .windowClass = kWindowClass, .title = "Search Downloaded Files",
-                                .widthChars = 90, .panes = kPanes};
+                                .widthChars = 90, .heightLines = 36, .panes = kPanes};
 
 }  // namespace
 

@@ -9,10 +9,10 @@ namespace softwareupdate {
 
 namespace {
 
-constexpr SPaneSpec Text(PaneIDT id, const char* caption)
+constexpr SPaneSpec Text(PaneIDT id, const char* caption, int lines = 0)
 {
     return SPaneSpec{.id = id, .classID = kClassCaption, .cell = {0, 0, 1, 3}, .caption = caption, .widthChars = 48,
-                     .stretch = true};
+                     .heightLines = lines, .stretch = true};
 }
 
 constexpr SPaneSpec Button(PaneIDT id, int column, const char* title)
@@ -41,7 +41,8 @@ constexpr auto kFailedPanes = std::to_array<SPaneSpec>({
     Button(kOK, 2, "OK"),
 });
 constexpr auto kResultPanes = std::to_array<SPaneSpec>({
-    Text(kProgressOrResult, ""),
+    // It names the archive's path: it wraps over a few lines.
+    Text(kProgressOrResult, "", 6),
     Button(kOK, 2, "OK"),
 });
 constexpr auto kUpToDatePanes = std::to_array<SPaneSpec>({
