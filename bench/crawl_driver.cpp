@@ -74,7 +74,7 @@ public:
     void TransferProgress(const STransferProgress&) override {}
     void PostTransferProgress(const STransferProgress&) override {}
     void FirstFileSaved(const CFileRef&, const std::string&, bool) override {}
-    void ImageGrabbed(const std::string&) override {}
+    void ImageGrabbed(const std::string&, std::string_view) override {}
     void NotificationMail(const std::string&) override {}
     void CrawlStateChanged(ECrawlState, std::int64_t) override {}
     void CrawlEnded(CSiteIteratorThread*, const SCrawlOutcome& outcome) override

@@ -130,8 +130,9 @@ public:
     // The first file the crawl saved; `startHost` names the grab,
     // `withSiteMap` when the configuration generates a site map.
     virtual void FirstFileSaved(const CFileRef& file, const std::string& startHost, bool withSiteMap) = 0;
-    // An image the media grabber grabbed.
-    virtual void ImageGrabbed(const std::string& url) = 0;
+    // An image the media grabber grabbed, with its bytes (shown from them,
+    // never asked of the server again).
+    virtual void ImageGrabbed(const std::string& url, std::string_view bytes) = 0;
     // The start or finish notification mail with its body is sent.
     virtual void NotificationMail(const std::string& body) = 0;
     // The crawl began running, or is done (at `clockSeconds`).

@@ -252,7 +252,7 @@ public:
     void SetFirstFile(const CFileRef&) override {}
     void EnableFileButtons(bool) override {}
     void AppendToTitle(const std::string&) override {}
-    void ShowMediaURL(const std::string&) override {}
+    void ShowMediaImage(std::string_view) override {}
 
     std::vector<std::string> tasks;
     std::vector<std::string> messages;

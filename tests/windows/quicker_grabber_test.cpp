@@ -701,6 +701,7 @@ TEST_F(QuickerGrabber, TheSlideShowShowsEachGrabbedImage)
     ASSERT_NE(view->Image(), nullptr);
     EXPECT_FALSE(view->Image()->IsOK());
     EXPECT_TRUE(Requested(peer, "/broken.png"));
+    EXPECT_EQ(peer.RequestCount("/wide.png", "GET"), 1) << "the slide show shows the bytes the crawl got";
 }
 
 // Two windows show the one list of recent URLs: whatever changes it in one

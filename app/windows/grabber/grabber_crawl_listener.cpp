@@ -127,7 +127,7 @@ void CGrabberCrawlListener::FirstFileSaved(const CFileRef& file, const std::stri
     mWindow.AppendToTitle(": " + startHost);
 }
 
-void CGrabberCrawlListener::ImageGrabbed(const std::string&) {}
+void CGrabberCrawlListener::ImageGrabbed(const std::string&, std::string_view) {}
 
 // The crawl sends the notification mails itself; the window only notes
 // that one was asked for.

@@ -91,7 +91,7 @@ void CQuickerCrawlListener::FirstFileSaved(const CFileRef& file, const std::stri
     mWindow.AppendToTitle(": " + startHost);
 }
 
-void CQuickerCrawlListener::ImageGrabbed(const std::string& url) { mWindow.ShowMediaURL(url); }
+void CQuickerCrawlListener::ImageGrabbed(const std::string&, std::string_view bytes) { mWindow.ShowMediaImage(bytes); }
 
 void CQuickerCrawlListener::NotificationMail(const std::string&) {}
 

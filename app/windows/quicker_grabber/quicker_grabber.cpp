@@ -25,7 +25,6 @@
 #include "engine/crawl/crawl_preferences.h"
 #include "engine/crawl/site_iterator.h"
 #include "engine/crawl/site_iterator_thread.h"
-#include "engine/transfer/owner_requests.h"
 #include "foundation/files/file.h"
 #include "foundation/settings/preference_accessors.h"
 #include "foundation/text/text_encodings.h"
@@ -488,18 +487,10 @@ bool CQuickerGrabber::IsFlattenWhenSaving() const
     return flatten != nullptr && flatten->GetValue() == 1;
 }
 
-void CQuickerGrabber::ShowMediaURL(const std::string& url)
+void CQuickerGrabber::ShowMediaImage(std::string_view bytes)
 {
     if (!mMediaMode || !mSlideShow) return;
-    auto* image = FindPaneAs<CQuickTimeViewPane>(kImage);
-    if (image == nullptr) return;
-    // The site login goes only to the crawl's start host, as the crawl's own
-    // requests do: media often lives on other hosts.
-    std::string user, password;
-    OwnerSiteLoginFor(mThread != nullptr ? mThread->Driver() : nullptr, CURL(url).mHost, user, password);
-    std::unique_ptr<CImageImporter> picture = CImageImporter::FromURL(url, user, password);
-    // The window may have been told to close meanwhile; its panes still stand.
-    if (auto* view = FindPaneAs<CQuickTimeViewPane>(kImage)) view->View()->SetImage(std::move(picture));
+    if (auto* view = FindPaneAs<CQuickTimeViewPane>(kImage)) view->View()->SetImage(CImageImporter::FromData(bytes));
 }
 
 // Helpers ------------------------------------------------------------------------------------

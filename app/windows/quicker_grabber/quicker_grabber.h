@@ -103,7 +103,7 @@ private:
     void EnablePane(PaneIDT pane, bool enabled) override;
     void SetGrabButtonDone() override;
     void AppendToLogFile(const std::string& text) override;
-    void ShowMediaURL(const std::string& url) override;
+    void ShowMediaImage(std::string_view bytes) override;
 
     void StartSpinner();
 
