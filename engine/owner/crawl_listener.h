@@ -38,6 +38,10 @@ public:
 
 enum class ECrawlState : std::int32_t { kRunning, kDone };
 
+// The level as a window, the progress tile and the progress mail show it:
+// the start URL is level 1, the pages it links to level 2, and so on.
+constexpr std::int32_t ShownLevelNumber(std::int32_t level) { return level + 1; }
+
 // Where a crawl stands, as the counters of a grab show it. Times are clock
 // seconds since 1970.
 struct SCrawlProgress {

@@ -453,12 +453,16 @@ TEST_F(QuickerGrabber, APausedGrabMakesNoRequestUntilResumed)
     ASSERT_TRUE(RunEvents([&] { return Requested(peer, "/a.html"); }));
     Click(*window, kPause);
     EXPECT_EQ(Text(*window, kMess), "Grabber paused.");
+    EXPECT_EQ(Text(*window, kTask), "Paused");
+    // The start page is level 1, the pages it links to level 2.
+    EXPECT_EQ(Text(*window, kLevel), "Level: 2");
     Screenshot(*window, "quicker-grabber-paused");
     RunEvents([] { return false; }, 800ms);
     EXPECT_FALSE(Requested(peer, "/b.html"));
     EXPECT_EQ(window->GetState(), kWindowPaused);
     Click(*window, kPause);
     EXPECT_EQ(Text(*window, kPause), "Pause");
+    EXPECT_NE(Text(*window, kTask), "Paused");
     ASSERT_TRUE(RunEvents([&] { return window->GetState() == kWindowDone && !window->IsCrawling(); }));
     EXPECT_TRUE(Requested(peer, "/b.html"));
     EXPECT_EQ(Text(*window, kMess).rfind("Done. Elapsed time = ", 0), 0u);

@@ -109,6 +109,7 @@ void CQuickerCrawlListener::CrawlEnded(CSiteIteratorThread* thread, const SCrawl
 {
     mWindow.StopSpinner();
     if (outcome.began) {
+        mWindow.SetTaskText(GrabEndStatus(outcome));
         mWindow.SetMessageText(EndMessage(outcome));
         mWindow.HideLevelProgress();
         mWindow.HidePauseButton();

@@ -15,7 +15,6 @@
 #include "app/framework/reveal_file.h"
 #include "app/framework/scheduler_driver.h"
 #include "app/progress/desktop_progress_outlets.h"
-#include "app/progress/dock_tile.h"
 #include "app/windows/grab_start/grab_window_parts.h"
 #include "app/windows/quicker_grabber/framed_mona.h"
 #include "app/windows/quicker_grabber/quicker_grabber_layout.h"
@@ -332,10 +331,8 @@ void CQuickerGrabber::SetPaused(bool paused)
     mState = paused ? kWindowPaused : kWindowRunning;
     if (CPane* pause = FindPaneByID(kPause)) pause->SetDescriptor(paused ? "Resume" : "Pause");
     SetPaneText(kMess, paused ? "Grabber paused." : "Grabber Resumed.");
-    std::int32_t level = 0, index = 0, count = 0;
-    mThread->GetProgress(level, index, count);
-    if (paused) DrawDockTilePaused(level, index, count);
-    else DrawDockTileProgress(level, index, count);
+    ShowPausedStatus(mPanes, kTask, paused, mStatusBeforePause);
+    DrawPausedOrRunningTile(*mThread, paused);
     if (paused) (void)FlushLog(&mLog);  // a failure is kept by the log and told when it closes
     ShowChangesNow();
 }
@@ -457,7 +454,7 @@ void CQuickerGrabber::SetProgressRange(std::int32_t minimum, std::int32_t maximu
 void CQuickerGrabber::SetLevelProgress(std::int32_t level, std::int32_t value)
 {
     mPanes.SetValue(kProgress, value);
-    if (!mOnePage) SetPaneText(kLevel, "Level: " + std::to_string(level));
+    if (!mOnePage) SetPaneText(kLevel, "Level: " + std::to_string(ShownLevelNumber(level)));
 }
 
 void CQuickerGrabber::SetProgressText(const std::string& text)
