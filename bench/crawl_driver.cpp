@@ -193,6 +193,7 @@ int main(int argc, char** argv)
     // the start page's redirections followed.
     url = StartURLForGrab(configuration, url);
     if (const std::string refusal = UnsupportedSchemeRefusal(url); !refusal.empty()) return Fail(refusal);
+    if (const std::string refusal = InvalidStartURLRefusal(url); !refusal.empty()) return Fail(refusal);
 
     if (!PrepareDownloadFolder(folder, configuration)) return Fail(kDownloadFolderFailure);
     const std::string downloadFolder = configuration.mGeneralOptions.localPath.c_str();

@@ -312,6 +312,9 @@ TEST_F(Grabber, AFailedGrabSaysWhatFailed)
         EXPECT_TRUE(HasLineStarting(pane, told)) << LogPane(*window);
         EXPECT_FALSE(HasLineStarting(pane, "Done")) << LogPane(*window);
         EXPECT_EQ(window->GetState(), c.crawled ? kWindowDone : kWindowNeverStarted);
+        if (c.crawled) {
+            EXPECT_EQ(Text(*window, kTask), "Grab failed");
+        }
         if (c.place == crawltest::EFailurePlace::kUnknownHost) Screenshot(*window, "grabber_failed");
         const std::string logPath = window->LogFilePath();
         delete window;

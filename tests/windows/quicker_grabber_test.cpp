@@ -527,8 +527,12 @@ TEST_F(QuickerGrabber, AFailedGrabSaysWhatFailed)
         ASSERT_TRUE(RunEvents([&] { return !window->IsCheckingStartURL() && !window->IsCrawling(); }));
         EXPECT_EQ(Text(*window, kMess).rfind(told, 0), 0u) << Text(*window, kMess);
         EXPECT_EQ(window->GetState(), c.crawled ? kWindowDone : kWindowNeverStarted);
+        if (c.crawled) {
+            EXPECT_EQ(Text(*window, kTask), "Grab failed");
+        }
         EXPECT_FALSE(IsShown(*window, kSpin));
         if (c.place == crawltest::EFailurePlace::kClosedPort) Screenshot(*window, "quicker-grabber-failed");
+        if (c.place == crawltest::EFailurePlace::kNotAURL) Screenshot(*window, "quicker-grabber-not-a-url");
         if (c.folder == EFailureFolder::kUnwritable) Screenshot(*window, "quicker-grabber-cannot-save");
 
         // Nothing but the grab's log is left, and the log says what the window said.
