@@ -338,6 +338,33 @@ TEST_F(QuickerGrabber, AfterAGrabTheWindowShowsItsLastStateExactly)
     }
 }
 
+// Two grabs of one host at once keep a log each, each readable on its own:
+// the second takes "<host> 2.log" while the first holds "<host>.log".
+TEST_F(QuickerGrabber, TwoGrabsOfOneHostAtOnceKeepALogEach)
+{
+    HttpPeer peer({{.path = "/", .body = Page("<a href=\"/slow.html\">slow</a>")},
+                   {.path = "/slow.html", .body = Page("slow"), .stallSeconds = 1}});
+    SetPreference("Generate Log", "true");
+    CQuickerGrabber* first = Open(peer.Url("/"));
+    CQuickerGrabber* second = Open(peer.Url("/"));
+    Click(*first, kGrab);
+    ASSERT_TRUE(RunEvents([&] { return Requested(peer, "/slow.html"); }));
+    Click(*second, kGrab);
+    ASSERT_TRUE(RunEvents([&] {
+        return first->GetState() == kWindowDone && !first->IsCrawling() && second->GetState() == kWindowDone &&
+               !second->IsCrawling();
+    }));
+    const std::string host = CURL(peer.Url("/")).mHost;
+    EXPECT_EQ(first->LogFilePath(), Downloads() + "/" + host + ".log");
+    EXPECT_EQ(second->LogFilePath(), Downloads() + "/" + host + " 2.log");
+    for (CQuickerGrabber* window : {first, second}) {
+        const std::string log = crawltest::FileText(window->LogFilePath());
+        EXPECT_EQ(log.find("Tidewell starting logging"), log.rfind("Tidewell starting logging")) << log;
+        EXPECT_NE(log.find(Text(*window, kMess) + "\nTidewell stopping logging"), std::string::npos) << log;
+        delete window;
+    }
+}
+
 // Stop pressed at each stage of a grab: it is honoured, and the window ends
 // in its "done" state with its button turned into 'DONE'.
 TEST_F(QuickerGrabber, StopIsHonouredAtEveryStage)

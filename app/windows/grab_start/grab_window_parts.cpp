@@ -55,15 +55,28 @@ void StopSpinning(CPane* spinner)
     spinner->Hide();
 }
 
+namespace {
+
+constexpr int kMaxGrabLogsOfAHost = 100;
+
+}  // namespace
+
 std::string OpenGrabLog(CLogHolder& log, const CConfiguration& configuration, const CURL& startURL,
                         std::string& failure)
 {
-    std::string path = configuration.mMiscOptions.logFolder.c_str();
-    if (path.empty() || path.back() != '/') path += '/';
-    path += startURL.mHost + ".log";
+    std::string folder = configuration.mMiscOptions.logFolder.c_str();
+    if (folder.empty() || folder.back() != '/') folder += '/';
     (void)StopLoggingTellingFailure(log);
-    const CStatus status = StartLogging(&log, path.c_str());
-    if (status.Ok()) return path;
+    // Another grab of the host, still running, keeps its log: this one
+    // takes "<host> 2.log", and so on.
+    std::string path;
+    CStatus status;
+    for (int copy = 1; copy <= kMaxGrabLogsOfAHost; ++copy) {
+        path = folder + startURL.mHost + (copy == 1 ? std::string() : " " + std::to_string(copy)) + ".log";
+        status = StartLogging(&log, path.c_str());
+        if (status.Ok()) return path;
+        if (status.Code() != -EWOULDBLOCK) break;
+    }
     failure = LogOpenFailureText(path, status);
     return {};
 }

@@ -40,7 +40,8 @@ void StartSpinning(CPane* spinner);
 void DrawPausedOrRunningTile(const CSiteIteratorThread& thread, bool paused);
 void StopSpinning(CPane* spinner);
 
-// Opens "<log folder>/<start host>.log" into `log` (closing what it held);
+// Opens "<log folder>/<start host>.log" into `log` (closing what it held),
+// or "<start host> 2.log" and so on while another grab has that one open;
 // the path, or, when it could not be opened, nothing and `failure` set to
 // the line that tells it.
 std::string OpenGrabLog(CLogHolder& log, const CConfiguration& configuration, const CURL& startURL,
