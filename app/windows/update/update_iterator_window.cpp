@@ -12,6 +12,7 @@
 #include "app/windows/widgets/elided_caption.h"
 #include "app/windows/widgets/live_resize_attachment.h"
 #include "app/windows/widgets/widget_panes.h"
+#include "engine/config/configuration.h"
 #include "engine/update/update_iterator.h"
 #include "foundation/settings/log_file.h"
 #include "foundation/text/text_encodings.h"
@@ -29,11 +30,12 @@ CUpdateIteratorWindow::FolderChooser& Chooser()
     return chooser;
 }
 
-std::string AskForFolder()
+std::string AskForFolder(const std::string& start)
 {
-    if (Chooser()) return Chooser()();
+    if (Chooser()) return Chooser()(start);
     const CKeyboardReturn keyboardReturn;
-    return QFileDialog::getExistingDirectory(nullptr, "Choose the folder to update").toStdString();
+    return QFileDialog::getExistingDirectory(nullptr, "Choose the folder to update", QString::fromStdString(start))
+        .toStdString();
 }
 
 }  // namespace
@@ -77,7 +79,12 @@ void CUpdateIteratorWindow::ListenToMessage(MessageT message, void* ioParam)
 {
     switch (message) {
     case kChooseFolder:
-        if (std::string path = AskForFolder(); !path.empty()) SetFolder(path);
+        // The folder chosen last, else the one quick grabs download into.
+        if (std::string path = AskForFolder(mFolderRef.Path().empty()
+                                                ? std::string(CConfiguration().mGeneralOptions.localPath.c_str())
+                                                : mFolderRef.Path());
+            !path.empty())
+            SetFolder(path);
         break;
     case kStart:
         StartUpdate();
