@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+#include "app/framework/help_page.h"
 #include "app/framework/print_job.h"
 #include "app/framework/recent_items.h"
 #include "app/progress/desktop_progress_outlets.h"
@@ -619,7 +620,7 @@ void CGrabber::RecentItemChosen(std::int32_t item)
     if (std::optional<std::string> url = mRecentPopup->Choose(item)) SetStartURL(*url);
 }
 
-void CGrabber::OpenHelp() { OpenInDefaultApp(ResourceFolder() + "/help/grabber.html"); }
+void CGrabber::OpenHelp() { ShowHelpPage(ResourceFolder() + "/help/grabber.html"); }
 
 // Every window ---------------------------------------------------------------------------------
 

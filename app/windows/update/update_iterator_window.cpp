@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QPushButton>
 
+#include "app/framework/help_page.h"
 #include "app/framework/keyboard_return.h"
 #include "app/windows/update/update_layout.h"
 #include "app/windows/widgets/dirty_text.h"
@@ -98,7 +99,7 @@ void CUpdateIteratorWindow::ListenToMessage(MessageT message, void* ioParam)
     case kMsgLogLine:
         if (ioParam != nullptr) LogLine(*static_cast<const std::string*>(ioParam));
         break;
-    case kHelp: OpenInDefaultApp(ResourceFolder() + "/help/update.html"); break;
+    case kHelp: ShowHelpPage(ResourceFolder() + "/help/update.html"); break;
     default: break;
     }
 }
