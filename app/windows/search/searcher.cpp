@@ -28,8 +28,6 @@
 #include "foundation/settings/preference_store.h"
 #include "foundation/text/text_encodings.h"
 #include "foundation/threads/thread_scheduler.h"
-#include "platform/launch/program_launcher.h"
-#include "platform/posix/errno_status.h"
 
 using namespace searchwindow;
 
