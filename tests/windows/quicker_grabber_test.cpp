@@ -294,12 +294,12 @@ TEST_F(QuickerGrabber, AfterAGrabTheWindowShowsItsLastStateExactly)
         std::string url;
         bool onePage;
         bool stop;       // stopped by the user while a page stalls
-        bool transfers;  // beyond the start page, which the start check fetched
+        bool transfers;  // beyond the start page, which the start check fetched, with a byte of body
         const char* message;
     } cases[] = {
         {"the whole site", nginx.Url("/index.html"), false, false, true, "Done. Elapsed time = "},
         {"one page", nginx.Url("/p1.html"), true, false, false, "Done. Elapsed time = "},
-        {"stopped by the user", slow.Url("/"), false, true, true, "Aborted. Elapsed time = "},
+        {"stopped by the user", slow.Url("/"), false, true, false, "Aborted. Elapsed time = "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,7 +323,7 @@ TEST_F(QuickerGrabber, AfterAGrabTheWindowShowsItsLastStateExactly)
         EXPECT_TRUE(IsEnabled(*window, kGrab));
         for (PaneIDT gone : {kPause, kProgress, kLevel, kCrnt, kSpin})
             EXPECT_FALSE(IsShown(*window, gone)) << FourCharCodeText(gone);
-        // The last transfer's bytes.
+        // The last transfer's bytes; never "(0 bytes)" for a transfer that got none.
         EXPECT_EQ(Text(*window, kByte).rfind("(", 0) == 0, c.transfers) << Text(*window, kByte);
         EXPECT_GT(message.paints, 0);
         EXPECT_LE(message.paints, 2 * quarters + 10) << "over " << quarters << " quarter seconds";
