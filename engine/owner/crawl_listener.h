@@ -71,6 +71,8 @@ struct STransferProgress {
     std::uint64_t received = 0;
     std::uint64_t bytesPerSecond = 0;
     bool finished = false;
+    // The answer's status code once finished; 0 before, or without one.
+    std::int32_t statusCode = 0;
 };
 
 // How a crawl ended, told once, as the crawl thread goes.

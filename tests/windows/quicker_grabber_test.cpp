@@ -633,9 +633,11 @@ TEST_F(QuickerGrabber, TheStartURLFollowsRedirections)
 TEST_F(QuickerGrabber, DownloadOnePageGrabsThePageAndShowsItsFile)
 {
     HttpPeer peer({
-        {.path = "/page.html", .body = Page("<a href=\"other.html\">other</a> <img src=\"p.png\">")},
+        {.path = "/page.html",
+         .body = Page("<a href=\"other.html\">other</a> <img src=\"p.png\"> <img src=\"zz-gone.png\">")},
         {.path = "/other.html", .body = Page("other")},
         {.path = "/p.png", .headers = {{"Content-Type", "image/png"}}, .body = PNG(2, 2)},
+        {.path = "/zz-gone.png", .status = 404, .body = std::string(5000, 'x')},
     });
     CQuickerGrabber* window = Open(peer.Url("/page.html"), false, true);
     EXPECT_EQ(window->GetTitle(), "Download One Page");
@@ -644,6 +646,11 @@ TEST_F(QuickerGrabber, DownloadOnePageGrabsThePageAndShowsItsFile)
     EXPECT_FALSE(Requested(peer, "/other.html"));
     EXPECT_EQ(peer.RequestCount("/page.html"), 1) << "the start check's read serves the crawl";
     EXPECT_FALSE(IsShown(*window, kLevel));
+    window->FlushProgress();
+    ASSERT_TRUE(Requested(peer, "/zz-gone.png"));
+    // The last picture's bytes, not the missing one's error page.
+    const std::string picture = "(100%, " + std::to_string(PNG(2, 2).size()) + " bytes";
+    EXPECT_EQ(Text(*window, kByte).rfind(picture, 0), 0u) << Text(*window, kByte);
     const std::string page = Downloads() + "/127.0.0.1/" + std::to_string(peer.Port()) + "/page.html";
     mSpawned.clear();
     Click(*window, kBrowse);

@@ -81,9 +81,10 @@ void CQuickerCrawlListener::TransferProgress(const STransferProgress&) {}
 void CQuickerCrawlListener::PostTransferProgress(const STransferProgress& progress)
 {
     // A request that ended without a byte of body (a HEAD, a refused
-    // connection, a transfer stopped while it waited) downloaded nothing:
-    // it leaves the line as it was rather than show "(0 bytes)".
-    if (progress.finished && progress.received == 0) return;
+    // connection, a transfer stopped while it waited) downloaded nothing,
+    // and an error page nothing of the site: it leaves the line as it was
+    // rather than show "(0 bytes)" or the error page's size.
+    if (progress.finished && (progress.received == 0 || progress.statusCode >= 400)) return;
     mWindow.PostProgress(static_cast<std::int64_t>(progress.received), static_cast<std::int64_t>(progress.size),
                          static_cast<std::int64_t>(progress.bytesPerSecond));
 }
