@@ -80,7 +80,7 @@ public:
     void TransferProgress(const STransferProgress&) override {}
     void PostTransferProgress(const STransferProgress&) override {}
     void FirstFileSaved(const CFileRef&, const std::string&, bool) override {}
-    void ImageGrabbed(const std::string&) override {}
+    void ImageGrabbed(const std::string&, std::string_view) override {}
     void NotificationMail(const std::string&) override {}
     void CrawlStateChanged(ECrawlState, std::int64_t) override {}
     void CrawlEnded(CSiteIteratorThread*, const SCrawlOutcome& outcome) override
@@ -216,6 +216,7 @@ int main(int argc, char** argv)
     // the start page's redirections followed.
     url = StartURLForGrab(configuration, url);
     if (const std::string refusal = UnsupportedSchemeRefusal(url); !refusal.empty()) return Fail(refusal);
+    if (const std::string refusal = InvalidStartURLRefusal(url); !refusal.empty()) return Fail(refusal);
 
     if (!PrepareDownloadFolder(folder, configuration)) return Fail(kDownloadFolderFailure);
     const std::string downloadFolder = configuration.mGeneralOptions.localPath.c_str();

@@ -13,6 +13,7 @@
 #include "app/framework/cleanup.h"
 #include "app/framework/dialog.h"
 #include "app/framework/grayscale_window.h"
+#include "app/framework/help_page.h"
 #include "app/framework/recent_items.h"
 #include "app/framework/window_hooks.h"
 #include "engine/url/url_resolution.h"
@@ -178,7 +179,10 @@ bool CTidewellApp::HandleCommand(CommandT command, void* ioParam)
     if (command == kCmdSupportMail) return OpenWithDesktop(SupportMailURL(GetBundleShortVersion())) == 0 || true;
     if (command == kCmdVersionHistory) return OpenWithDesktop(ResourcePath("Version History.html")) == 0 || true;
     if (command == kCmdReadMe) return OpenWithDesktop(ResourcePath("Read Me Please.html")) == 0 || true;
-    if (command == kCmdWindowHelp) return OpenWithDesktop(HelpPageForWindow(TargetWindowName())) == 0 || true;
+    if (command == kCmdWindowHelp) {
+        ShowHelpPage(HelpPageForWindow(TargetWindowName()));
+        return true;
+    }
     return CApplication::HandleCommand(command, ioParam);
 }
 

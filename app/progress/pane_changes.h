@@ -50,6 +50,8 @@ public:
     // Something of the hook's is waiting: it goes with the next batch.
     void Changed() { Offer(); }
 
+    CPane* Find(PaneIDT pane) const { return mFind(pane); }
+
     // Everything held goes now.
     void Flush();
 

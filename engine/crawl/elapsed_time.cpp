@@ -15,7 +15,12 @@ void AppendUnit(std::string& text, std::int64_t count, const char* one, const ch
 std::string ElapsedTimeText(std::int64_t seconds)
 {
     std::string text;
-    if (seconds <= 0) return text;
+    // A grab within one tick of the seconds clock took "0 secs", never
+    // nothing at all.
+    if (seconds <= 0) {
+        AppendUnit(text, 0, " sec ", " secs ");
+        return text;
+    }
     if (seconds >= 3600) AppendUnit(text, seconds / 3600, " hr ", " hrs ");
     const std::int64_t minutes = (seconds % 3600) / 60;
     if (minutes >= 1) AppendUnit(text, minutes, " min ", " mins ");

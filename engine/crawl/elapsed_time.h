@@ -1,7 +1,7 @@
 // The elapsed-time text of the crawl's summary, its mails and the last
 // message of a grab: 3,723 seconds read "1 hr 2 mins 3 secs ", each
-// unit followed by one blank; units that are 0 are left out, so 0 seconds
-// give the empty text.
+// unit followed by one blank; units that are 0 are left out, and 0 seconds
+// read "0 secs ".
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "engine/config/configuration.h"
+#include "engine/url/url_record.h"
+#include "engine/url/url_resolution.h"
 #include "foundation/files/file.h"
 #include "foundation/text/ascii.h"
 #include "foundation/text/text_encodings.h"
@@ -33,6 +35,25 @@ std::size_t SchemePrefixLength(std::string_view url)
     return colon + 3;
 }
 
+// A host a request can reach: a name of letters, digits, '-', '.', '_' and
+// UTF-8 bytes, or an address in brackets, and an optional port. Text that
+// only looks like a host after "http://" went in front ("not a url at
+// all") is none.
+bool HasUsableHost(const std::string& url)
+{
+    if (!IsFetchableURL(url)) return false;
+    const CURL parsed(url);
+    std::string_view host = parsed.mHost;
+    if (parsed.mURL.empty() || host.empty()) return false;
+    if (host.front() == '[') return host.find(']') != std::string_view::npos;
+    for (const char c : host) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (!IsAsciiAlpha(byte) && !IsAsciiDigit(byte) && byte < 0x80 && c != '-' && c != '.' && c != '_' && c != ':')
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string StartURLForGrab(const CConfiguration& configuration, const std::string& typed)
@@ -48,6 +69,12 @@ std::string UnsupportedSchemeRefusal(const std::string& url)
 {
     if (HasGrabScheme(url) || SchemePrefixLength(url) == 0) return {};
     return "The starting URL is not an http, https or ftp URL: " + url;
+}
+
+std::string InvalidStartURLRefusal(const std::string& url)
+{
+    if (HasUsableHost(url)) return {};
+    return "The starting URL is not a valid URL: " + url;
 }
 
 CStatus MakeDownloadFolder(const CConfiguration& configuration)

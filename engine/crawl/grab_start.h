@@ -18,6 +18,9 @@ std::string StartURLForGrab(const CConfiguration& configuration, const std::stri
 // ("htp://host/"), before anything of its grab is made; empty for a URL
 // that can be grabbed.
 std::string UnsupportedSchemeRefusal(const std::string& url);
+// The same for a URL of such a scheme that names no usable host
+// ("http://not a url at all", "http://").
+std::string InvalidStartURLRefusal(const std::string& url);
 
 // Makes the last component of the configuration's download folder when it
 // is missing (its parent must exist); -ENOTDIR when something other than a

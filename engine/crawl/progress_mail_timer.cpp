@@ -3,6 +3,7 @@
 #include "engine/crawl/site_iterator.h"
 #include "engine/mail/mail_body.h"
 #include "engine/mail/progress_mail.h"
+#include "engine/owner/crawl_listener.h"
 #include "foundation/settings/app_settings.h"
 #include "foundation/threads/thread.h"
 
@@ -73,7 +74,7 @@ void CProgressMailTimer::SendProgressMail(const CSiteIterator& driver)
     if (gAppSettings == nullptr) return;
     gAppSettings->LoadMailSettings();
     if (gAppSettings->mMailRecipient.IsEmpty()) return;
-    CMailBody body = MakeProgressMail(gAppSettings->mMailRecipient.c_str(), driver.Level(), driver.Index(),
+    CMailBody body = MakeProgressMail(gAppSettings->mMailRecipient.c_str(), ShownLevelNumber(driver.Level()), driver.Index(),
                                       driver.LevelSize(), driver.StartURL().mURL, driver.ProgressMailElapsedText(),
                                       driver.Collaborators().outlets.makeImage);
     driver.Collaborators().sendMail(CMailInfo(body));

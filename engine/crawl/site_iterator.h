@@ -171,6 +171,9 @@ public:
     // an error, or completed.
     [[nodiscard]] SGrabEnding Ending() const;
     const CCrawlCounters& Counters() const { return mCounters; }
+    // The whole seconds the crawl took, once it ended: the one number its
+    // summary, its completion mail and the windows tell; -1 before.
+    [[nodiscard]] std::int64_t ElapsedSeconds() const { return mElapsedSeconds; }
     [[nodiscard]] std::int32_t Level() const { return mLevels.Level(); }
     [[nodiscard]] std::int32_t Index() const { return mLevels.Index(); }
     [[nodiscard]] std::int32_t LevelSize() const { return mLevels.LevelSize(); }
@@ -290,6 +293,7 @@ private:
     CThread* mCrawlThread = nullptr;
     std::int64_t mStartTime = 0;
     std::int64_t mLastTime = 0;
+    std::int64_t mElapsedSeconds = -1;
     CCrawlCounters mCounters;
     CCrawlCollaborators mCollaborators;
     CCrawlReports mReports{mListener, mStartHost};

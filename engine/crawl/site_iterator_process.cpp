@@ -99,8 +99,10 @@ void CSiteIterator::ProcessURL(CURL& url, std::int32_t level, std::int32_t index
     const bool redirected = url.mStatusCode >= 300 && url.mStatusCode < 400;
     if (ok && url.mFetchedOK && !redirected) {
         // 4. The slide show of the media grabber.
-        if (mOptions.mediaMode && mOptions.mediaType == 1 && BeginsWithNoCase(url.mContentType, "image"))
-            mListener.ImageGrabbed(url.mURL);
+        if (mOptions.mediaMode && mOptions.mediaType == 1 && BeginsWithNoCase(url.mContentType, "image")) {
+            std::string image;
+            if (url.mBody.CopyTo(image)) mListener.ImageGrabbed(url.mURL, image);
+        }
 
         // 5. Whether the page's links are followed.
         Yield();

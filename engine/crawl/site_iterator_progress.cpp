@@ -34,5 +34,6 @@ void CSiteIterator::ShowProgress()
 {
     mLastTime = mCollaborators.clock();
     mListener.CrawlProgress(Progress());
-    if (mCollaborators.outlets.drawTile) mCollaborators.outlets.drawTile(mLevels.Level(), mLevels.Index(), mLevels.LevelSize());
+    if (mCollaborators.outlets.drawTile)
+        mCollaborators.outlets.drawTile(ShownLevelNumber(mLevels.Level()), mLevels.Index(), mLevels.LevelSize());
 }

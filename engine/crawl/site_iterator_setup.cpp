@@ -136,9 +136,9 @@ void CSiteIterator::Crawl()
     mRelinking.FinishRelinking();
 
     StopProgressMail();
+    mElapsedSeconds = mCollaborators.clock() - mStartTime;
     SendCompletionMail();
-    mReports.WriteSummary(mOptions, mConfiguration->mMiscOptions, mFailure, mCounters,
-                          mCollaborators.clock() - mStartTime);
+    mReports.WriteSummary(mOptions, mConfiguration->mMiscOptions, mFailure, mCounters, mElapsedSeconds);
     mListener.LevelsEnd(mStopRequested);
 }
 
@@ -157,7 +157,7 @@ void CSiteIterator::StopProgressMail() { mProgressMail.reset(); }
 void CSiteIterator::SendCompletionMail()
 {
     if (gAppSettings == nullptr || gAppSettings->mMailRecipient.IsEmpty()) return;
-    const std::string elapsed = ElapsedTimeText(mCollaborators.clock() - mStartTime);
+    const std::string elapsed = ElapsedTimeText(mElapsedSeconds);
     mCollaborators.sendMail(
         CMailInfo(MakeCompletionMail(gAppSettings->mMailRecipient.c_str(), mStartURL.mURL, elapsed, Ending())));
 }

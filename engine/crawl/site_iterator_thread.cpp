@@ -29,6 +29,8 @@ CSiteIteratorThread::~CSiteIteratorThread()
     outcome.elapsedSeconds = mElapsed;
     if (mDriver) {
         outcome.filesSaved = mDriver->Counters().saved;
+        // The time the crawl's own summary told, not the thread's life.
+        if (mDriver->ElapsedSeconds() >= 0) outcome.elapsedSeconds = mDriver->ElapsedSeconds();
         if (outcome.failure.empty()) outcome.failure = mDriver->FailureText();
         outcome.stoppedByUser = mUserStopped;
         outcome.abortedByError = mDriver->IsAbortedByError();

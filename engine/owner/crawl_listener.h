@@ -38,6 +38,10 @@ public:
 
 enum class ECrawlState : std::int32_t { kRunning, kDone };
 
+// The level as a window, the progress tile and the progress mail show it:
+// the start URL is level 1, the pages it links to level 2, and so on.
+constexpr std::int32_t ShownLevelNumber(std::int32_t level) { return level + 1; }
+
 // Where a crawl stands, as the counters of a grab show it. Times are clock
 // seconds since 1970.
 struct SCrawlProgress {
@@ -67,6 +71,8 @@ struct STransferProgress {
     std::uint64_t received = 0;
     std::uint64_t bytesPerSecond = 0;
     bool finished = false;
+    // The answer's status code once finished; 0 before, or without one.
+    std::int32_t statusCode = 0;
 };
 
 // How a crawl ended, told once, as the crawl thread goes.
@@ -130,8 +136,9 @@ public:
     // The first file the crawl saved; `startHost` names the grab,
     // `withSiteMap` when the configuration generates a site map.
     virtual void FirstFileSaved(const CFileRef& file, const std::string& startHost, bool withSiteMap) = 0;
-    // An image the media grabber grabbed.
-    virtual void ImageGrabbed(const std::string& url) = 0;
+    // An image the media grabber grabbed, with its bytes (shown from them,
+    // never asked of the server again).
+    virtual void ImageGrabbed(const std::string& url, std::string_view bytes) = 0;
     // The start or finish notification mail with its body is sent.
     virtual void NotificationMail(const std::string& body) = 0;
     // The crawl began running, or is done (at `clockSeconds`).

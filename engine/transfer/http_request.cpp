@@ -305,6 +305,7 @@ void HTTPRequest::PostProgress(bool finished)
     progress.received = mBytesReceived;
     progress.bytesPerSecond = rate;
     progress.finished = finished;
+    if (finished) progress.statusCode = mStatusCode;
     mListener->PostTransferProgress(progress);
 }
 

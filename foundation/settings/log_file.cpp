@@ -1,6 +1,7 @@
 #include "foundation/settings/log_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +113,8 @@ CStatus StartLogging(CLogHolder* holder, const char* path)
     const int opened = OpenForAppending(holder->mPath);
     if (opened < 0) return CStatus::FromCode(opened);
     CUniqueFd fd(opened);
+    // A grab's log is its own: another grab's lines never mix into it.
+    if (holder->mBuffered && ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return CStatus::FromCode(-errno);
     const int status = WriteAll(fd.Get(), LogStartLine(Now()));
     if (status != 0) return CStatus::FromCode(status);
     holder->mFd = std::move(fd);

@@ -42,7 +42,9 @@ public:
     // keeps appended text and writes it in one go once kLogBufferBytes are
     // held, once an append finds the oldest held text kLogBufferAge old, and
     // at FlushLog, TakeLogWriteFailure and StopLogging. The bytes written
-    // are the same as unbuffered.
+    // are the same as unbuffered. It has its file to itself: starting one
+    // on a file that another buffered holder has open fails with
+    // -EWOULDBLOCK.
     struct SBuffered {};
     explicit CLogHolder(SBuffered) : mRotateAtBytes(0), mBuffered(true) {}
     CLogHolder(const CLogHolder&) = delete;

@@ -72,7 +72,9 @@ bool IsSafeTarget(std::string_view target)
 
 }  // namespace
 
-int SpawnProgram(const std::vector<std::string>& argv)
+int SpawnProgram(const std::vector<std::string>& argv) { return SpawnProgram(argv, nullptr); }
+
+int SpawnProgram(const std::vector<std::string>& argv, ProgramEnded ended)
 {
     if (argv.empty() || argv.front().empty()) return -EINVAL;
     std::vector<char*> arguments;
@@ -88,9 +90,13 @@ int SpawnProgram(const std::vector<std::string>& argv)
     if (error != 0) return -error;
     // Nobody waits for a launched program's end, but someone must collect it
     // so it does not linger as a zombie.
-    std::thread([child] {
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    std::thread([child, ended = std::move(ended)] {
+        int status = 0;
+        pid_t reaped = -1;
+        while ((reaped = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (!ended || reaped != child) return;
+        ended(WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 0);
     }).detach();
     return 0;
 }
@@ -101,7 +107,9 @@ void SetProgramSpawner(ProgramSpawner spawner)
     gSpawner = std::move(spawner);
 }
 
-int OpenWithDesktop(std::string_view target)
+int OpenWithDesktop(std::string_view target) { return OpenWithDesktop(target, nullptr); }
+
+int OpenWithDesktop(std::string_view target, ProgramEnded ended)
 {
     if (!IsSafeTarget(target)) return -EINVAL;
     std::vector<std::string> argv{"xdg-open", std::string(target)};
@@ -110,5 +118,5 @@ int OpenWithDesktop(std::string_view target)
         std::lock_guard<std::mutex> hold(gSpawnerLock);
         spawner = gSpawner;
     }
-    return spawner ? spawner(argv) : SpawnProgram(argv);
+    return spawner ? spawner(argv) : SpawnProgram(argv, std::move(ended));
 }

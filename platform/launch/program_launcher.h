@@ -14,6 +14,11 @@
 // Returns 0 when the program started, else a negative errno value (-ENOENT
 // when it cannot be found or run, -EINVAL for an empty vector).
 int SpawnProgram(const std::vector<std::string>& argv);
+// The same, and `ended` is called with the program's exit status (128 plus
+// the signal's number when a signal ended it) once it ends, on the OS thread
+// that reaped it.
+using ProgramEnded = std::function<void(int exitStatus)>;
+int SpawnProgram(const std::vector<std::string>& argv, ProgramEnded ended);
 
 // Replaces the way OpenWithDesktop starts programs, so tests can see what
 // would run without launching anything; an empty function restores
@@ -27,3 +32,7 @@ void SetProgramSpawner(ProgramSpawner spawner);
 // value; -EINVAL for an empty target, one that starts with '-' (it would read as an
 // option) or one holding control characters.
 int OpenWithDesktop(std::string_view target);
+// The same, and `ended` hears xdg-open's exit status (not 0 when it found
+// nothing to open the target with, or that failed). A replaced spawner
+// never calls it.
+int OpenWithDesktop(std::string_view target, ProgramEnded ended);

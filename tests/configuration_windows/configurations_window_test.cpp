@@ -9,6 +9,7 @@
 #include "app/framework/cleanup.h"
 #include "app/windows/configurations/configurations_layout.h"
 #include "app/windows/configurations/configurations_window.h"
+#include "app/windows/configurations/edit_configuration_window.h"
 #include "engine/config/configuration_files.h"
 #include "tests/configuration_windows/configuration_test_support.h"
 #include "tests/windows/dialog_keys.h"
@@ -195,6 +196,42 @@ TEST_F(ConfigurationWindows, DeletingAsksFirst)
             EXPECT_EQ(Rows(*window), answer.removed ? removed : kept);
             delete window;
         }
+    }
+}
+
+// An editor open on a configuration that is renamed saves under the new
+// name; one whose configuration is deleted closes without saving, so the
+// file does not come back. The list shows the folder as it is.
+TEST_F(ConfigurationWindows, AnOpenEditorFollowsARenameAndGoesWithADeletion)
+{
+    const struct {
+        MessageT message;
+        std::vector<std::string> files;
+    } cases[] = {{kMsgRename, {"beta", "gamma"}}, {kMsgDelete, {"beta"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        CConfigurationsWindow* window = AlphaAndBeta(Folder());
+        CEditConfigurationWindow* editor = Edit("alpha", 1);
+        Panel(*editor).SetText(2, "5");
+        CScriptedAnswers::Clear();
+        if (c.message == kMsgRename) Type({{kName, "gamma"}});
+        CScriptedAnswers::Push(kMsgOK);  // the new name, or the question before deleting
+        window->ListenToMessage(c.message, nullptr);
+        if (c.message == kMsgRename) {
+            EXPECT_EQ(editor->GetTitle(), "gamma");
+            CScriptedAnswers::Push(kMsgOK);  // Save
+            EXPECT_TRUE(editor->AttemptClose());
+            CConfiguration saved;
+            EXPECT_EQ(LoadConfiguration("gamma", saved).Code(), 0);
+            EXPECT_EQ(saved.mGeneralOptions.linkDepth, 5);
+        }
+        Cleanup();
+        EXPECT_TRUE(CWindow::WindowsOfClass<CEditConfigurationWindow>().empty());
+        EXPECT_EQ(Files(Folder()), c.files);
+        std::vector<std::string> rows = Rows(*window);
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, c.files);
+        delete window;
     }
 }
 

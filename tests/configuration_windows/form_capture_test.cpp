@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 
 #include "app/windows/configurations/configurations_layout.h"
 #include "app/windows/configurations/drag_and_drop_table.h"
@@ -115,6 +117,12 @@ TEST_F(ConfigurationWindows, CapturesAFormAndSubmitsIt)
     EXPECT_EQ(panel.Table(kTable)->RowCount(), 0);
     EXPECT_EQ(panel.Text(kFormURL), "");
     EXPECT_EQ(panel.Value(kMethod), 1);
+
+    // "From Browser" takes the URL copied from a browser's address bar.
+    QGuiApplication::clipboard()->setText(QString::fromStdString(" " + peer.Url("/forms/page.html") + "\n"));
+    Click(panel.Pane(kBrowserPage));
+    EXPECT_EQ(panel.Text(kFormURL), peer.Url("/forms/page.html"));
+    EXPECT_EQ(panel.Table(kTable)->RowCount(), 2);
 }
 
 TEST(UserAgentsImport, ParsesEveryLineEnding)

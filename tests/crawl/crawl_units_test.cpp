@@ -56,7 +56,7 @@ TEST(SiteDomain, HostsAreOneSiteOnlyWithinARegistrableDomain)
 TEST(ElapsedTime, UnitsAreNamedAndEachFollowedByOneBlank)
 {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {0, ""},
+        {0, "0 secs "},
         {1, "1 sec "},
         {59, "59 secs "},
         {60, "1 min "},

@@ -1,7 +1,7 @@
 // The ways a grab fails, as one table that the crawl-driver test and both
 // grabber windows' tests run: a start URL that gives nothing (a closed
 // port, a host that does not exist, a missing page), a scheme that cannot
-// be grabbed, and a download folder that cannot be written or is a file.
+// be grabbed, text that is no URL, and a download folder that cannot be written or is a file.
 #pragma once
 
 #include <filesystem>
@@ -15,7 +15,7 @@
 
 namespace crawltest {
 
-enum class EFailurePlace { kSite, kClosedPort, kUnknownHost, kBadScheme };
+enum class EFailurePlace { kSite, kClosedPort, kUnknownHost, kBadScheme, kNotAURL };
 enum class EFailureFolder { kUsable, kUnwritable, kAFile };
 
 struct SFailureCase {
@@ -37,6 +37,7 @@ struct SFailureCase {
         case EFailurePlace::kClosedPort: return "http://127.0.0.1:" + port + path;
         case EFailurePlace::kUnknownHost: return std::string("http://no-such-host.invalid") + path;
         case EFailurePlace::kBadScheme: return "htp://127.0.0.1:" + port + path;
+        case EFailurePlace::kNotAURL: return std::string("not a url at all") + path;
         case EFailurePlace::kSite: break;
         }
         return siteURL(path);
@@ -82,6 +83,8 @@ inline std::vector<SFailureCase> FailureCases()
          "The starting URL could not be grabbed: {url} (the server answered 404 Not Found)", true},
         {"scheme mistyped", EFailurePlace::kBadScheme, "/", EFailureFolder::kUsable,
          "The starting URL is not an http, https or ftp URL: {url}", false},
+        {"not a URL", EFailurePlace::kNotAURL, "", EFailureFolder::kUsable,
+         "The starting URL is not a valid URL: http://{url}", false},
         {"download folder unwritable", EFailurePlace::kSite, "/", EFailureFolder::kUnwritable,
          "The download folder for the selected configuration could not be found or created. Please create it "
          "manually. ({folder}: ",

@@ -224,6 +224,13 @@ TEST(GrabberCrawlListener, StatesSetTheButtonsAndLogKindsTheirStyle)
     EXPECT_EQ(view.Texts(kStart), (std::vector<std::string>{"Pause", "Start"}));
     EXPECT_EQ(view.Texts(kTask), (std::vector<std::string>{" Grab content", "Data available...",
                                                           " Skipping URL outside starting folder", "Idle"}));
+    // The end tells the failure, and the time the log's summary tells.
+    SCrawlOutcome failed;
+    failed.began = true;
+    failed.failure = "The start URL gave nothing";
+    listener.CrawlEnded(nullptr, failed);
+    EXPECT_EQ(view.Texts(kTask).back(), "Grab failed");
+    EXPECT_EQ(view.Texts(kElapsedTime), std::vector<std::string>{"0 secs "});
     EXPECT_EQ(view.log, (std::vector<std::string>{"Redirected to: x", "Done", "Pausing 2 seconds."}));
     EXPECT_EQ(view.errors, std::vector<std::string>{"The start URL gave nothing"});
     EXPECT_EQ(view.Texts(kFinishTime).size(), 1u);
@@ -252,7 +259,7 @@ public:
     void SetFirstFile(const CFileRef&) override {}
     void EnableFileButtons(bool) override {}
     void AppendToTitle(const std::string&) override {}
-    void ShowMediaURL(const std::string&) override {}
+    void ShowMediaImage(std::string_view) override {}
 
     std::vector<std::string> tasks;
     std::vector<std::string> messages;
@@ -274,6 +281,7 @@ TEST(QuickerCrawlListener, TheLastMessageSaysHowTheGrabEnded)
         const char* name;
         SCrawlOutcome outcome;
         std::optional<std::string> message;
+        const char* task;  // the status line at the end
     };
     const auto outcome = [](std::string failure, bool stopped, bool byError, std::int64_t elapsed) {
         SCrawlOutcome told;
@@ -285,12 +293,13 @@ TEST(QuickerCrawlListener, TheLastMessageSaysHowTheGrabEnded)
         return told;
     };
     const std::vector<Case> cases = {
-        {"done", outcome("", false, false, 62), "Done. Elapsed time = " + ElapsedTimeText(62)},
-        {"stopped", outcome("", true, false, 5), "Aborted. Elapsed time = " + ElapsedTimeText(5)},
-        {"failed", outcome("The start URL gave nothing", true, false, 0), "The start URL gave nothing"},
+        {"done", outcome("", false, false, 62), "Done. Elapsed time = 1 min 2 secs ", "Idle"},
+        {"done within a second", outcome("", false, false, 0), "Done. Elapsed time = 0 secs ", "Idle"},
+        {"stopped", outcome("", true, false, 5), "Aborted. Elapsed time = 5 secs ", "Stopped"},
+        {"failed", outcome("The start URL gave nothing", true, false, 0), "The start URL gave nothing", "Grab failed"},
         {"aborted by an error", outcome("x", false, true, 0),
-         "The download was aborted because an error occurred. Please check you network connectivity."},
-        {"never began", SCrawlOutcome{}, std::nullopt},
+         "The download was aborted because an error occurred. Please check you network connectivity.", "Grab failed"},
+        {"never began", SCrawlOutcome{}, std::nullopt, nullptr},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -300,6 +309,8 @@ TEST(QuickerCrawlListener, TheLastMessageSaysHowTheGrabEnded)
         listener.CrawlEnded(nullptr, test.outcome);
         if (test.message) EXPECT_EQ(view.messages, std::vector<std::string>{*test.message});
         else EXPECT_TRUE(view.messages.empty());
+        if (test.task != nullptr) EXPECT_EQ(view.tasks, std::vector<std::string>{test.task});
+        else EXPECT_TRUE(view.tasks.empty());
         EXPECT_EQ(view.levelShown, !test.message.has_value());
         EXPECT_EQ(view.pauseHidden, test.message.has_value());
         EXPECT_EQ(view.threadEndings, 1);

@@ -315,6 +315,9 @@ TEST_F(Grabber, AFailedGrabSaysWhatFailed)
         EXPECT_TRUE(HasLineStarting(pane, told)) << LogPane(*window);
         EXPECT_FALSE(HasLineStarting(pane, "Done")) << LogPane(*window);
         EXPECT_EQ(window->GetState(), c.crawled ? kWindowDone : kWindowNeverStarted);
+        if (c.crawled) {
+            EXPECT_EQ(Text(*window, kTask), "Grab failed");
+        }
         if (c.place == crawltest::EFailurePlace::kUnknownHost) Screenshot(*window, "grabber_failed");
         const std::string logPath = window->LogFilePath();
         delete window;
@@ -368,6 +371,9 @@ TEST_F(Grabber, PauseResumeAndStopActOnTheCrawl)
             EXPECT_EQ(window->GetState(), kWindowPaused);
             EXPECT_EQ(Text(*window, kStart), "Resume");
             EXPECT_NE(LogPane(*window).find("Grabber Paused."), std::string::npos);
+            EXPECT_EQ(Text(*window, kTask), "Paused");
+            // The same level as the quicker grabber and the progress mail.
+            EXPECT_EQ(Text(*window, kLevel), "2");
             Screenshot(*window, "grabber_paused");
             if (c.resume) {
                 RunEvents([] { return false; }, 600ms);
@@ -375,6 +381,7 @@ TEST_F(Grabber, PauseResumeAndStopActOnTheCrawl)
                 Click(*window, kStart);
                 EXPECT_EQ(Text(*window, kStart), "Pause");
                 EXPECT_NE(LogPane(*window).find("Grabber Resumed."), std::string::npos);
+                EXPECT_NE(Text(*window, kTask), "Paused");
             }
         }
         if (c.stop) Click(*window, kCancel);
@@ -382,6 +389,7 @@ TEST_F(Grabber, PauseResumeAndStopActOnTheCrawl)
         EXPECT_EQ(window->GetState(), kWindowDone);
         EXPECT_EQ(Requested(peer, "/b.html"), !c.stop);
         EXPECT_EQ(LogPane(*window).find("Grabber stopping at your request.") != std::string::npos, c.stop);
+        EXPECT_EQ(Text(*window, kTask), c.stop ? "Stopped" : "Idle");
         EXPECT_TRUE(IsEnabled(*window, kCancel));
         Click(*window, kCancel);
         EXPECT_TRUE(window->IsScheduledForCleanup());

@@ -122,6 +122,7 @@ TEST_F(SoftwareUpdate, TheCheckShowsTheWindowForItsOutcome)
         route.path = "/ProductVersions.plist";
         HttpPeer peer({route});
         RunCheck(peer.Url("/ProductVersions.plist"));
+        RunCheck(peer.Url("/ProductVersions.plist"));  // a second check shows in the same window
         EXPECT_EQ(Count<CUpToDateWindow>(), c.shown == EShown::kUpToDate ? 1u : 0u);
         EXPECT_EQ(Count<CUpdateAvailableWindow>(), c.shown == EShown::kAvailable ? 1u : 0u);
         EXPECT_EQ(Count<CUpdateCheckFailedWindow>(), c.shown == EShown::kFailed ? 1u : 0u);

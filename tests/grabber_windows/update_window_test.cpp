@@ -4,6 +4,7 @@
 #include "app/windows/update/open_update_window.h"
 #include "app/windows/update/update_iterator_window.h"
 #include "app/windows/update/update_layout.h"
+#include "engine/config/configuration.h"
 #include "foundation/files/file.h"
 #include "tests/grabber_windows/window_test_support.h"
 #include "tests/support/http_peer.h"
@@ -32,11 +33,19 @@ protected:
     }
     CUpdateIteratorWindow* OpenOn(const std::string& folder)
     {
-        CUpdateIteratorWindow::SetFolderChooser([folder] { return folder; });
+        std::string start;
+        CUpdateIteratorWindow::SetFolderChooser([folder, &start](const std::string& from) {
+            start = from;
+            return folder;
+        });
         CUpdateIteratorWindow* window = OpenUpdateWindow(nullptr);
         EXPECT_FALSE(IsEnabled(*window, kStart)) << "nothing to update before a folder is chosen";
         Click(*window, kChooseFolder);
         EXPECT_EQ(Text(*window, kFolder), folder);
+        // The chooser opens where grabs download to, then where it was left.
+        EXPECT_EQ(start, CConfiguration().mGeneralOptions.localPath.c_str());
+        Click(*window, kChooseFolder);
+        EXPECT_EQ(start, folder);
         return window;
     }
 };

@@ -499,20 +499,26 @@ TEST_F(SearchWindow, ChoosingAFolderFillsTheFieldAndCancelChangesNothing)
 }
 
 // Help opens the page of the resources the program runs with (installed
-// beside it, or named by TIDEWELL_RESOURCES); a page that is not there is
-// told in an alert.
+// beside it, or named by TIDEWELL_RESOURCES); a page that is not there, or
+// that the desktop's opener fails to show, is told in an alert.
 TEST_F(SearchWindow, HelpOpensThePageOfTheResourcesInUseOrSaysItCannot)
 {
     const std::string installed = mRoot.Write("share/tidewell/help/search.html", "<p>help</p>");
     mRoot.MakeFolder("empty");
+    // An opener that finds no browser, as xdg-open does on a bare desktop.
+    const std::string opener = mRoot.Write("bin/xdg-open", "#!/bin/sh\nexit 3\n");
+    ASSERT_EQ(::chmod(opener.c_str(), 0755), 0);
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin";
     const char* old = std::getenv("TIDEWELL_RESOURCES");
     const std::optional<std::string> saved = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
     const struct {
         std::string resources;
         std::string opened;  // "" when nothing may open
+        bool openerFails;
     } cases[] = {
-        {mRoot.File("share/tidewell"), installed},
-        {mRoot.File("empty"), ""},
+        {mRoot.File("share/tidewell"), installed, false},
+        {mRoot.File("empty"), "", false},
+        {mRoot.File("share/tidewell"), "", true},
     };
     CSearcher* window = Open(mRoot.Path());
     for (const auto& c : cases) {
@@ -521,7 +527,15 @@ TEST_F(SearchWindow, HelpOpensThePageOfTheResourcesInUseOrSaysItCannot)
         mSpawned.clear();
         CScriptedAnswers::Clear();
         CScriptedAnswers::Push(kMsgOK);
+        if (c.openerFails) {
+            ::setenv("PATH", (mRoot.File("bin") + ":" + path).c_str(), 1);
+            SetProgramSpawner({});
+        }
         Click(*window, kHelp);
+        if (c.openerFails) {
+            EXPECT_TRUE(RunEvents([] { return !CScriptedAnswers::Asked().empty(); }));
+            ::setenv("PATH", path.c_str(), 1);
+        }
         if (c.opened.empty()) {
             EXPECT_TRUE(mSpawned.empty());
             ASSERT_EQ(CScriptedAnswers::Asked().size(), 1u);

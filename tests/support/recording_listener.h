@@ -82,7 +82,7 @@ public:
         fileButtons = withSiteMap ? 2 : 1;
         ++firstFileReports;
     }
-    void ImageGrabbed(const std::string& url) override { images.push_back(url); }
+    void ImageGrabbed(const std::string& url, std::string_view) override { images.push_back(url); }
     void NotificationMail(const std::string& body) override { notificationMails.push_back(body); }
     void CrawlStateChanged(ECrawlState state, std::int64_t clockSeconds) override
     {

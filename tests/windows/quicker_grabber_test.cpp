@@ -294,12 +294,12 @@ TEST_F(QuickerGrabber, AfterAGrabTheWindowShowsItsLastStateExactly)
         std::string url;
         bool onePage;
         bool stop;       // stopped by the user while a page stalls
-        bool transfers;  // beyond the start page, which the start check fetched
+        bool transfers;  // beyond the start page, which the start check fetched, with a byte of body
         const char* message;
     } cases[] = {
         {"the whole site", nginx.Url("/index.html"), false, false, true, "Done. Elapsed time = "},
         {"one page", nginx.Url("/p1.html"), true, false, false, "Done. Elapsed time = "},
-        {"stopped by the user", slow.Url("/"), false, true, true, "Aborted. Elapsed time = "},
+        {"stopped by the user", slow.Url("/"), false, true, false, "Aborted. Elapsed time = "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,7 +323,7 @@ TEST_F(QuickerGrabber, AfterAGrabTheWindowShowsItsLastStateExactly)
         EXPECT_TRUE(IsEnabled(*window, kGrab));
         for (PaneIDT gone : {kPause, kProgress, kLevel, kCrnt, kSpin})
             EXPECT_FALSE(IsShown(*window, gone)) << FourCharCodeText(gone);
-        // The last transfer's bytes.
+        // The last transfer's bytes; never "(0 bytes)" for a transfer that got none.
         EXPECT_EQ(Text(*window, kByte).rfind("(", 0) == 0, c.transfers) << Text(*window, kByte);
         EXPECT_GT(message.paints, 0);
         EXPECT_LE(message.paints, 2 * quarters + 10) << "over " << quarters << " quarter seconds";
@@ -334,6 +334,33 @@ TEST_F(QuickerGrabber, AfterAGrabTheWindowShowsItsLastStateExactly)
         ASSERT_NE(stop, std::string::npos);
         const std::size_t last = log.rfind('\n', stop - 2);
         EXPECT_EQ(log.substr(last + 1, stop - 1 - (last + 1)), Text(*window, kMess));
+        delete window;
+    }
+}
+
+// Two grabs of one host at once keep a log each, each readable on its own:
+// the second takes "<host> 2.log" while the first holds "<host>.log".
+TEST_F(QuickerGrabber, TwoGrabsOfOneHostAtOnceKeepALogEach)
+{
+    HttpPeer peer({{.path = "/", .body = Page("<a href=\"/slow.html\">slow</a>")},
+                   {.path = "/slow.html", .body = Page("slow"), .stallSeconds = 1}});
+    SetPreference("Generate Log", "true");
+    CQuickerGrabber* first = Open(peer.Url("/"));
+    CQuickerGrabber* second = Open(peer.Url("/"));
+    Click(*first, kGrab);
+    ASSERT_TRUE(RunEvents([&] { return Requested(peer, "/slow.html"); }));
+    Click(*second, kGrab);
+    ASSERT_TRUE(RunEvents([&] {
+        return first->GetState() == kWindowDone && !first->IsCrawling() && second->GetState() == kWindowDone &&
+               !second->IsCrawling();
+    }));
+    const std::string host = CURL(peer.Url("/")).mHost;
+    EXPECT_EQ(first->LogFilePath(), Downloads() + "/" + host + ".log");
+    EXPECT_EQ(second->LogFilePath(), Downloads() + "/" + host + " 2.log");
+    for (CQuickerGrabber* window : {first, second}) {
+        const std::string log = crawltest::FileText(window->LogFilePath());
+        EXPECT_EQ(log.find("Tidewell starting logging"), log.rfind("Tidewell starting logging")) << log;
+        EXPECT_NE(log.find(Text(*window, kMess) + "\nTidewell stopping logging"), std::string::npos) << log;
         delete window;
     }
 }
@@ -453,12 +480,16 @@ TEST_F(QuickerGrabber, APausedGrabMakesNoRequestUntilResumed)
     ASSERT_TRUE(RunEvents([&] { return Requested(peer, "/a.html"); }));
     Click(*window, kPause);
     EXPECT_EQ(Text(*window, kMess), "Grabber paused.");
+    EXPECT_EQ(Text(*window, kTask), "Paused");
+    // The start page is level 1, the pages it links to level 2.
+    EXPECT_EQ(Text(*window, kLevel), "Level: 2");
     Screenshot(*window, "quicker-grabber-paused");
     RunEvents([] { return false; }, 800ms);
     EXPECT_FALSE(Requested(peer, "/b.html"));
     EXPECT_EQ(window->GetState(), kWindowPaused);
     Click(*window, kPause);
     EXPECT_EQ(Text(*window, kPause), "Pause");
+    EXPECT_NE(Text(*window, kTask), "Paused");
     ASSERT_TRUE(RunEvents([&] { return window->GetState() == kWindowDone && !window->IsCrawling(); }));
     EXPECT_TRUE(Requested(peer, "/b.html"));
     EXPECT_EQ(Text(*window, kMess).rfind("Done. Elapsed time = ", 0), 0u);
@@ -523,8 +554,12 @@ TEST_F(QuickerGrabber, AFailedGrabSaysWhatFailed)
         ASSERT_TRUE(RunEvents([&] { return !window->IsCheckingStartURL() && !window->IsCrawling(); }));
         EXPECT_EQ(Text(*window, kMess).rfind(told, 0), 0u) << Text(*window, kMess);
         EXPECT_EQ(window->GetState(), c.crawled ? kWindowDone : kWindowNeverStarted);
+        if (c.crawled) {
+            EXPECT_EQ(Text(*window, kTask), "Grab failed");
+        }
         EXPECT_FALSE(IsShown(*window, kSpin));
         if (c.place == crawltest::EFailurePlace::kClosedPort) Screenshot(*window, "quicker-grabber-failed");
+        if (c.place == crawltest::EFailurePlace::kNotAURL) Screenshot(*window, "quicker-grabber-not-a-url");
         if (c.folder == EFailureFolder::kUnwritable) Screenshot(*window, "quicker-grabber-cannot-save");
 
         // Nothing but the grab's log is left, and the log says what the window said.
@@ -598,9 +633,11 @@ TEST_F(QuickerGrabber, TheStartURLFollowsRedirections)
 TEST_F(QuickerGrabber, DownloadOnePageGrabsThePageAndShowsItsFile)
 {
     HttpPeer peer({
-        {.path = "/page.html", .body = Page("<a href=\"other.html\">other</a> <img src=\"p.png\">")},
+        {.path = "/page.html",
+         .body = Page("<a href=\"other.html\">other</a> <img src=\"p.png\"> <img src=\"zz-gone.png\">")},
         {.path = "/other.html", .body = Page("other")},
         {.path = "/p.png", .headers = {{"Content-Type", "image/png"}}, .body = PNG(2, 2)},
+        {.path = "/zz-gone.png", .status = 404, .body = std::string(5000, 'x')},
     });
     CQuickerGrabber* window = Open(peer.Url("/page.html"), false, true);
     EXPECT_EQ(window->GetTitle(), "Download One Page");
@@ -609,6 +646,11 @@ TEST_F(QuickerGrabber, DownloadOnePageGrabsThePageAndShowsItsFile)
     EXPECT_FALSE(Requested(peer, "/other.html"));
     EXPECT_EQ(peer.RequestCount("/page.html"), 1) << "the start check's read serves the crawl";
     EXPECT_FALSE(IsShown(*window, kLevel));
+    window->FlushProgress();
+    ASSERT_TRUE(Requested(peer, "/zz-gone.png"));
+    // The last picture's bytes, not the missing one's error page.
+    const std::string picture = "(100%, " + std::to_string(PNG(2, 2).size()) + " bytes";
+    EXPECT_EQ(Text(*window, kByte).rfind(picture, 0), 0u) << Text(*window, kByte);
     const std::string page = Downloads() + "/127.0.0.1/" + std::to_string(peer.Port()) + "/page.html";
     mSpawned.clear();
     Click(*window, kBrowse);
@@ -701,6 +743,7 @@ TEST_F(QuickerGrabber, TheSlideShowShowsEachGrabbedImage)
     ASSERT_NE(view->Image(), nullptr);
     EXPECT_FALSE(view->Image()->IsOK());
     EXPECT_TRUE(Requested(peer, "/broken.png"));
+    EXPECT_EQ(peer.RequestCount("/wide.png", "GET"), 1) << "the slide show shows the bytes the crawl got";
 }
 
 // Two windows show the one list of recent URLs: whatever changes it in one

@@ -213,7 +213,10 @@ void CConfigurationsWindow::DoRenameSelection()
     std::string name;
     if (!AskNewName(kRenameNameDialog, "DoRenameSelection", name)) return;
     const CStatus status = RenameConfigurationFile(old, name);
-    if (status.Ok()) table->SetRowCells(row, {name});
+    if (status.Ok()) {
+        table->SetRowCells(row, {name});
+        CEditConfigurationWindow::ConfigurationRenamed(old, name);
+    }
     Finish(status, old, "renamed");
 }
 
@@ -224,7 +227,10 @@ void CConfigurationsWindow::DoDeleteSelection()
     const std::string name = table->SelectedName();
     if (!ConfirmDelete(name)) return;
     const CStatus status = DeleteConfigurationFile(name);
-    if (status.Ok()) table->RemoveRow(table->SelectedRow());
+    if (status.Ok()) {
+        table->RemoveRow(table->SelectedRow());
+        CEditConfigurationWindow::ConfigurationDeleted(name);
+    }
     Finish(status, name, "deleted");
 }
 

@@ -97,6 +97,25 @@ void CEditConfigurationWindow::SetConfiguration(const std::string& name)
     SetTitle(name);
 }
 
+void CEditConfigurationWindow::ConfigurationRenamed(const std::string& oldName, const std::string& newName)
+{
+    for (CEditConfigurationWindow* editor : WindowsOfClass<CEditConfigurationWindow>()) {
+        if (editor->mName != oldName) continue;
+        editor->mName = newName;
+        editor->SetTitle(newName);
+    }
+}
+
+void CEditConfigurationWindow::ConfigurationDeleted(const std::string& name)
+{
+    for (CEditConfigurationWindow* editor : WindowsOfClass<CEditConfigurationWindow>()) {
+        if (editor->mName != name || editor->IsScheduledForCleanup()) continue;
+        editor->ReleasePanel();
+        editor->mWorking = editor->mSaved;  // nothing left to ask about
+        editor->AttemptClose();
+    }
+}
+
 void CEditConfigurationWindow::ReleasePanel()
 {
     if (!mPanel) return;

@@ -38,7 +38,13 @@ public:
     CMessageWindow* OpenMessageWindow(bool start);
     CMessageWindow* GetMessageWindow() const { return mMessageWindow; }
 
-    CConfiguration& WorkingCopy() override { return mWorking; }
+    // The configurations window renamed or deleted the file being edited:
+    // a rename is followed, and a deleted configuration's editor closes
+    // without saving, so the file does not come back.
+    static void ConfigurationRenamed(const std::string& oldName, const std::string& newName);
+    static void ConfigurationDeleted(const std::string& name);
+
+        CConfiguration& WorkingCopy() override { return mWorking; }
     CConfiguration& SavedCopy() { return mSaved; }
 
     void ListenToMessage(MessageT message, void* ioParam) override;

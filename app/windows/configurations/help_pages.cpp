@@ -2,16 +2,13 @@
 
 #include <string>
 
-#include <QApplication>
-
+#include "app/framework/help_page.h"
 #include "app/windows/configurations/configurations_layout.h"
 #include "foundation/text/text_encodings.h"
-#include "platform/launch/program_launcher.h"
 
 void OpenHelpPage(const char* page)
 {
-    const std::string path = ResourceFolder() + "/help/" + page;
-    if (OpenWithDesktop(path) != 0) QApplication::beep();
+    ShowHelpPage(ResourceFolder() + "/help/" + page);
 }
 
 const char* PanelHelpPage(int panelLayout)

@@ -1,5 +1,8 @@
 #include "app/windows/configurations/open_configurations.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "app/framework/class_registrar.h"
 #include "app/windows/configurations/configuration_panes.h"
 #include "app/windows/configurations/configurations_layout.h"
@@ -11,10 +14,19 @@
 #include "app/windows/configurations/message_window.h"
 #include "app/windows/configurations/misc_panel.h"
 #include "app/windows/configurations/table_panels.h"
+#include "foundation/system/front_browser_page.h"
 
 void RegisterConfigurationWindows()
 {
     using namespace configwin;
+    // "From Browser": no browser can be asked on Linux, so the page is the
+    // URL the user copied from its address bar.
+    SetClipboardTextReader([](std::string& text) {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard == nullptr || clipboard->text().isEmpty()) return false;
+        text = clipboard->text().toStdString();
+        return true;
+    });
     RegisterConfigurationPanes();
     CClassRegistrar::RegisterPane(kConfigurationTableClass, [](const SPaneSpec& spec, QWidget* parent) {
         return std::make_unique<CTablePane>(spec, new CConfigurationTable(parent));

@@ -39,6 +39,14 @@ void CGrabStart::Start()
         mWindow.GrabStartRefused();
         return;
     }
+    // No file, folder or request for a URL that names no host.
+    if (const std::string refusal = InvalidStartURLRefusal(url); !refusal.empty()) {
+        QApplication::beep();
+        mWindow.TellGrabStart(refusal, true);
+        RunModalDialog(grabstart::kBadURLDialog, "StartGrab");
+        mWindow.GrabStartRefused();
+        return;
+    }
     mWindow.LockStartPanes(true);
     if (CRecentItems* items = GetRecentItems()) items->AddItem(text);
     mWindow.GrabStartAccepted();

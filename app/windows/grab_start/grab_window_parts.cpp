@@ -1,21 +1,51 @@
 #include "app/windows/grab_start/grab_window_parts.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include <QApplication>
 
 #include "app/framework/pane.h"
+#include "app/progress/dock_tile.h"
+#include "app/progress/pane_changes.h"
 #include "engine/config/configuration.h"
 #include "engine/crawl/site_iterator.h"
 #include "engine/crawl/site_iterator_thread.h"
+#include "engine/owner/crawl_listener.h"
 #include "engine/url/url_record.h"
 #include "foundation/settings/log_file.h"
+
+std::string GrabEndStatus(const SCrawlOutcome& outcome)
+{
+    if (!outcome.failure.empty() || outcome.abortedByError) return "Grab failed";
+    return outcome.stoppedByUser ? "Stopped" : "Idle";
+}
+
+void ShowPausedStatus(CPaneChanges& panes, PaneIDT status, bool paused, std::string& held)
+{
+    if (!paused) {
+        panes.SetText(status, held);
+        return;
+    }
+    panes.Flush();  // what the pane shows is the crawl's newest status
+    CPane* pane = panes.Find(status);
+    held = pane != nullptr ? pane->GetDescriptor() : std::string();
+    panes.SetText(status, kPausedStatus);
+}
 
 void StartSpinning(CPane* spinner)
 {
     if (spinner == nullptr) return;
     spinner->Show();
     spinner->StartIdling();
+}
+
+void DrawPausedOrRunningTile(const CSiteIteratorThread& thread, bool paused)
+{
+    std::int32_t level = 0, index = 0, count = 0;
+    thread.GetProgress(level, index, count);
+    if (paused) DrawDockTilePaused(ShownLevelNumber(level), index, count);
+    else DrawDockTileProgress(ShownLevelNumber(level), index, count);
 }
 
 void StopSpinning(CPane* spinner)
@@ -25,15 +55,28 @@ void StopSpinning(CPane* spinner)
     spinner->Hide();
 }
 
+namespace {
+
+constexpr int kMaxGrabLogsOfAHost = 100;
+
+}  // namespace
+
 std::string OpenGrabLog(CLogHolder& log, const CConfiguration& configuration, const CURL& startURL,
                         std::string& failure)
 {
-    std::string path = configuration.mMiscOptions.logFolder.c_str();
-    if (path.empty() || path.back() != '/') path += '/';
-    path += startURL.mHost + ".log";
+    std::string folder = configuration.mMiscOptions.logFolder.c_str();
+    if (folder.empty() || folder.back() != '/') folder += '/';
     (void)StopLoggingTellingFailure(log);
-    const CStatus status = StartLogging(&log, path.c_str());
-    if (status.Ok()) return path;
+    // Another grab of the host, still running, keeps its log: this one
+    // takes "<host> 2.log", and so on.
+    std::string path;
+    CStatus status;
+    for (int copy = 1; copy <= kMaxGrabLogsOfAHost; ++copy) {
+        path = folder + startURL.mHost + (copy == 1 ? std::string() : " " + std::to_string(copy)) + ".log";
+        status = StartLogging(&log, path.c_str());
+        if (status.Ok()) return path;
+        if (status.Code() != -EWOULDBLOCK) break;
+    }
     failure = LogOpenFailureText(path, status);
     return {};
 }

@@ -7,13 +7,16 @@
 #include <string_view>
 #include <variant>
 
+#include "app/framework/framework_codes.h"
 #include "app/progress/paced_value.h"
 #include "foundation/settings/log_file.h"
 
 class CConfiguration;
 class CPane;
+class CPaneChanges;
 class CSiteIteratorThread;
 class CURL;
+struct SCrawlOutcome;
 
 // A grab window's state (both kinds).
 enum ECrawlWindowState : std::int32_t {
@@ -23,10 +26,22 @@ enum ECrawlWindowState : std::int32_t {
     kWindowPaused = 3,
 };
 
+// The status line while the crawl is paused, and once it ended: why it
+// failed, that it was stopped, or idle.
+inline constexpr const char* kPausedStatus = "Paused";
+std::string GrabEndStatus(const SCrawlOutcome& outcome);
+// Pausing shows kPausedStatus in the status pane; resuming shows again what
+// it showed before, which `held` keeps meanwhile.
+void ShowPausedStatus(CPaneChanges& panes, PaneIDT status, bool paused, std::string& held);
+
 void StartSpinning(CPane* spinner);
+// The progress tile at a pause or a resume, with the level as the windows
+// show it.
+void DrawPausedOrRunningTile(const CSiteIteratorThread& thread, bool paused);
 void StopSpinning(CPane* spinner);
 
-// Opens "<log folder>/<start host>.log" into `log` (closing what it held);
+// Opens "<log folder>/<start host>.log" into `log` (closing what it held),
+// or "<start host> 2.log" and so on while another grab has that one open;
 // the path, or, when it could not be opened, nothing and `failure` set to
 // the line that tells it.
 std::string OpenGrabLog(CLogHolder& log, const CConfiguration& configuration, const CURL& startURL,

@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+#include "app/framework/help_page.h"
 #include "app/framework/print_job.h"
 #include "app/framework/recent_items.h"
 #include "app/progress/desktop_progress_outlets.h"
-#include "app/progress/dock_tile.h"
 #include "app/windows/grab_start/grab_window_parts.h"
 #include "app/windows/grabber/grabber_layout.h"
 #include "app/windows/grabber/time_thread.h"
@@ -425,11 +425,10 @@ void CGrabber::PauseGrab()
     mState = kWindowPaused;
     SetButtonTitle(kStart, "Resume");
     LogLine("Grabber Paused.");
+    ShowPausedStatus(mPanes, kTask, true, mStatusBeforePause);
     (void)FlushLog(&mLog);  // a failure is kept by the log and told when the crawl ends
     ShowChangesNow();
-    std::int32_t level = 0, index = 0, count = 0;
-    mThread->GetProgress(level, index, count);
-    DrawDockTilePaused(level, index, count);
+    DrawPausedOrRunningTile(*mThread, true);
 }
 
 void CGrabber::ResumeGrab()
@@ -439,10 +438,9 @@ void CGrabber::ResumeGrab()
     mState = kWindowRunning;
     SetButtonTitle(kStart, "Pause");
     LogLine("Grabber Resumed.");
+    ShowPausedStatus(mPanes, kTask, false, mStatusBeforePause);
     ShowChangesNow();
-    std::int32_t level = 0, index = 0, count = 0;
-    mThread->GetProgress(level, index, count);
-    DrawDockTileProgress(level, index, count);
+    DrawPausedOrRunningTile(*mThread, false);
 }
 
 void CGrabber::StopGrab()
@@ -622,7 +620,7 @@ void CGrabber::RecentItemChosen(std::int32_t item)
     if (std::optional<std::string> url = mRecentPopup->Choose(item)) SetStartURL(*url);
 }
 
-void CGrabber::OpenHelp() { OpenInDefaultApp(ResourceFolder() + "/help/grabber.html"); }
+void CGrabber::OpenHelp() { ShowHelpPage(ResourceFolder() + "/help/grabber.html"); }
 
 // Every window ---------------------------------------------------------------------------------
 

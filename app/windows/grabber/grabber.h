@@ -170,6 +170,8 @@ private:
     // A grabber's panes live as long as it does, so each is looked up once:
     // the crawl asks for a few of them many times per URL.
     mutable std::unordered_map<PaneIDT, CPane*> mFoundPanes;
+    // The status the pane showed when the crawl was paused.
+    std::string mStatusBeforePause;
     CPaneChanges mPanes{[this](PaneIDT id) { return Pane(id); }};
     std::string mLogPath;
     bool mHasFile = false;

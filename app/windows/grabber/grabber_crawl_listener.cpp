@@ -50,7 +50,7 @@ void CGrabberCrawlListener::CrawlProgress(const SCrawlProgress& progress)
     if (progress.countsCookies && (changed(&SCrawlProgress::countsCookies) || changed(&SCrawlProgress::cookies)))
         mWindow.SetPaneText(kCookies, std::to_string(progress.cookies));
     // The start URL is the first level.
-    if (changed(&SCrawlProgress::level)) mWindow.SetPaneText(kLevel, std::to_string(progress.level + 1));
+    if (changed(&SCrawlProgress::level)) mWindow.SetPaneText(kLevel, std::to_string(ShownLevelNumber(progress.level)));
     if (changed(&SCrawlProgress::index)) mWindow.SetPaneText(kLevelIndex, std::to_string(progress.index));
     if (changed(&SCrawlProgress::levelSize)) mWindow.SetPaneText(kLevelFiles, std::to_string(progress.levelSize));
     if (changed(&SCrawlProgress::nextLevelSize)) mWindow.SetPaneText(kNextLevel, std::to_string(progress.nextLevelSize));
@@ -127,7 +127,7 @@ void CGrabberCrawlListener::FirstFileSaved(const CFileRef& file, const std::stri
     mWindow.AppendToTitle(": " + startHost);
 }
 
-void CGrabberCrawlListener::ImageGrabbed(const std::string&) {}
+void CGrabberCrawlListener::ImageGrabbed(const std::string&, std::string_view) {}
 
 // The crawl sends the notification mails itself; the window only notes
 // that one was asked for.
@@ -148,8 +148,13 @@ void CGrabberCrawlListener::CrawlStateChanged(ECrawlState state, std::int64_t cl
     mWindow.SetPaneText(kFinishTime, TimeOfDayText(clockSeconds));
 }
 
-void CGrabberCrawlListener::CrawlEnded(CSiteIteratorThread* thread, const SCrawlOutcome&)
+void CGrabberCrawlListener::CrawlEnded(CSiteIteratorThread* thread, const SCrawlOutcome& outcome)
 {
     mWindow.StopSpinner();
+    if (outcome.began) {
+        SetStatusText(GrabEndStatus(outcome));
+        // The time the log's summary tells.
+        mWindow.SetPaneText(kElapsedTime, ElapsedTimeText(outcome.elapsedSeconds));
+    }
     mWindow.CrawlThreadEnded(thread);
 }

@@ -58,7 +58,7 @@ public:
     void TransferProgress(const STransferProgress& progress) override;
     void PostTransferProgress(const STransferProgress& progress) override;
     void FirstFileSaved(const CFileRef& file, const std::string& startHost, bool withSiteMap) override;
-    void ImageGrabbed(const std::string& url) override;
+    void ImageGrabbed(const std::string& url, std::string_view bytes) override;
     void NotificationMail(const std::string& body) override;
     void CrawlStateChanged(ECrawlState state, std::int64_t clockSeconds) override;
     void CrawlEnded(CSiteIteratorThread* thread, const SCrawlOutcome& outcome) override;

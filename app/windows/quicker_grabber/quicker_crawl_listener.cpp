@@ -80,6 +80,11 @@ void CQuickerCrawlListener::TransferProgress(const STransferProgress&) {}
 
 void CQuickerCrawlListener::PostTransferProgress(const STransferProgress& progress)
 {
+    // A request that ended without a byte of body (a HEAD, a refused
+    // connection, a transfer stopped while it waited) downloaded nothing,
+    // and an error page nothing of the site: it leaves the line as it was
+    // rather than show "(0 bytes)" or the error page's size.
+    if (progress.finished && (progress.received == 0 || progress.statusCode >= 400)) return;
     mWindow.PostProgress(static_cast<std::int64_t>(progress.received), static_cast<std::int64_t>(progress.size),
                          static_cast<std::int64_t>(progress.bytesPerSecond));
 }
@@ -91,7 +96,7 @@ void CQuickerCrawlListener::FirstFileSaved(const CFileRef& file, const std::stri
     mWindow.AppendToTitle(": " + startHost);
 }
 
-void CQuickerCrawlListener::ImageGrabbed(const std::string& url) { mWindow.ShowMediaURL(url); }
+void CQuickerCrawlListener::ImageGrabbed(const std::string&, std::string_view bytes) { mWindow.ShowMediaImage(bytes); }
 
 void CQuickerCrawlListener::NotificationMail(const std::string&) {}
 
@@ -109,6 +114,7 @@ void CQuickerCrawlListener::CrawlEnded(CSiteIteratorThread* thread, const SCrawl
 {
     mWindow.StopSpinner();
     if (outcome.began) {
+        mWindow.SetTaskText(GrabEndStatus(outcome));
         mWindow.SetMessageText(EndMessage(outcome));
         mWindow.HideLevelProgress();
         mWindow.HidePauseButton();

@@ -36,7 +36,8 @@ public:
     virtual void SetFirstFile(const CFileRef& file) = 0;
     virtual void EnableFileButtons(bool withSiteMap) = 0;
     virtual void AppendToTitle(const std::string& text) = 0;
-    virtual void ShowMediaURL(const std::string& url) = 0;
+    // A grabbed image, from the bytes the crawl got.
+    virtual void ShowMediaImage(std::string_view bytes) = 0;
 };
 
 class CQuickerCrawlListener : public CCrawlListener {
@@ -61,7 +62,7 @@ public:
     void TransferProgress(const STransferProgress& progress) override;
     void PostTransferProgress(const STransferProgress& progress) override;
     void FirstFileSaved(const CFileRef& file, const std::string& startHost, bool withSiteMap) override;
-    void ImageGrabbed(const std::string& url) override;
+    void ImageGrabbed(const std::string& url, std::string_view bytes) override;
     void NotificationMail(const std::string& body) override;
     void CrawlStateChanged(ECrawlState state, std::int64_t clockSeconds) override;
     void CrawlEnded(CSiteIteratorThread* thread, const SCrawlOutcome& outcome) override;

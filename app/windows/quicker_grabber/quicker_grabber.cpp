@@ -14,7 +14,6 @@
 #include "app/framework/reveal_file.h"
 #include "app/framework/scheduler_driver.h"
 #include "app/progress/desktop_progress_outlets.h"
-#include "app/progress/dock_tile.h"
 #include "app/windows/grab_start/grab_window_parts.h"
 #include "app/windows/quicker_grabber/framed_mona.h"
 #include "app/windows/quicker_grabber/quicker_grabber_layout.h"
@@ -24,7 +23,6 @@
 #include "engine/crawl/crawl_preferences.h"
 #include "engine/crawl/site_iterator.h"
 #include "engine/crawl/site_iterator_thread.h"
-#include "engine/transfer/owner_requests.h"
 #include "foundation/files/file.h"
 #include "foundation/settings/preference_accessors.h"
 #include "foundation/text/text_encodings.h"
@@ -331,10 +329,8 @@ void CQuickerGrabber::SetPaused(bool paused)
     mState = paused ? kWindowPaused : kWindowRunning;
     if (CPane* pause = FindPaneByID(kPause)) pause->SetDescriptor(paused ? "Resume" : "Pause");
     SetPaneText(kMess, paused ? "Grabber paused." : "Grabber Resumed.");
-    std::int32_t level = 0, index = 0, count = 0;
-    mThread->GetProgress(level, index, count);
-    if (paused) DrawDockTilePaused(level, index, count);
-    else DrawDockTileProgress(level, index, count);
+    ShowPausedStatus(mPanes, kTask, paused, mStatusBeforePause);
+    DrawPausedOrRunningTile(*mThread, paused);
     if (paused) (void)FlushLog(&mLog);  // a failure is kept by the log and told when it closes
     ShowChangesNow();
 }
@@ -458,7 +454,7 @@ void CQuickerGrabber::SetProgressRange(std::int32_t minimum, std::int32_t maximu
 void CQuickerGrabber::SetLevelProgress(std::int32_t level, std::int32_t value)
 {
     mPanes.SetValue(kProgress, value);
-    if (!mOnePage) SetPaneText(kLevel, "Level: " + std::to_string(level));
+    if (!mOnePage) SetPaneText(kLevel, "Level: " + std::to_string(ShownLevelNumber(level)));
 }
 
 void CQuickerGrabber::SetProgressText(const std::string& text)
@@ -488,18 +484,10 @@ bool CQuickerGrabber::IsFlattenWhenSaving() const
     return flatten != nullptr && flatten->GetValue() == 1;
 }
 
-void CQuickerGrabber::ShowMediaURL(const std::string& url)
+void CQuickerGrabber::ShowMediaImage(std::string_view bytes)
 {
     if (!mMediaMode || !mSlideShow) return;
-    auto* image = FindPaneAs<CQuickTimeViewPane>(kImage);
-    if (image == nullptr) return;
-    // The site login goes only to the crawl's start host, as the crawl's own
-    // requests do: media often lives on other hosts.
-    std::string user, password;
-    OwnerSiteLoginFor(mThread != nullptr ? mThread->Driver() : nullptr, CURL(url).mHost, user, password);
-    std::unique_ptr<CImageImporter> picture = CImageImporter::FromURL(url, user, password);
-    // The window may have been told to close meanwhile; its panes still stand.
-    if (auto* view = FindPaneAs<CQuickTimeViewPane>(kImage)) view->View()->SetImage(std::move(picture));
+    if (auto* view = FindPaneAs<CQuickTimeViewPane>(kImage)) view->View()->SetImage(CImageImporter::FromData(bytes));
 }
 
 // Helpers ------------------------------------------------------------------------------------

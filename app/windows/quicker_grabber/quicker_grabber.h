@@ -103,7 +103,7 @@ private:
     void EnablePane(PaneIDT pane, bool enabled) override;
     void SetGrabButtonDone() override;
     void AppendToLogFile(const std::string& text) override;
-    void ShowMediaURL(const std::string& url) override;
+    void ShowMediaImage(std::string_view bytes) override;
 
     void StartSpinner();
 
@@ -167,6 +167,8 @@ private:
     MessageT mGrabMessage = 0;
     CLatestText mProgress;
     // The panes the crawl changes, at a reader's pace.
+    // The status the pane showed when the crawl was paused.
+    std::string mStatusBeforePause;
     CPaneChanges mPanes{[this](PaneIDT id) { return FindPaneByID(id); }};
     std::unique_ptr<CRecentItemsPopup> mRecentPopup;
     CGrabStart mStart{*this};

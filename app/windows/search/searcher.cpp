@@ -15,6 +15,7 @@
 #include <QStyle>
 
 #include "app/framework/dialog.h"
+#include "app/framework/help_page.h"
 #include "app/framework/keyboard_return.h"
 #include "app/windows/search/hier_outline_table.h"
 #include "app/windows/search/search_iterator.h"
@@ -27,8 +28,6 @@
 #include "foundation/settings/preference_store.h"
 #include "foundation/text/text_encodings.h"
 #include "foundation/threads/thread_scheduler.h"
-#include "platform/launch/program_launcher.h"
-#include "platform/posix/errno_status.h"
 
 using namespace searchwindow;
 
@@ -320,13 +319,5 @@ void CSearcher::ChooseFolder()
 // open is told, not passed over.
 void CSearcher::OpenHelp()
 {
-    const std::string page = ResourceFolder() + "/" + kHelpPage;
-    struct stat info {};
-    const int status = ::stat(page.c_str(), &info) != 0 ? ErrnoStatus() : OpenWithDesktop(page);
-    if (status == 0) return;
-    SAlert alert;
-    alert.kind = EAlertKind::kCaution;
-    alert.text = kHelpFailure;
-    alert.informativeText = page + ": " + std::strerror(-status);
-    RunAlert(alert);
+    ShowHelpPage(ResourceFolder() + "/" + kHelpPage, kHelpFailure);
 }

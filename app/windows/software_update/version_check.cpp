@@ -114,23 +114,38 @@ EVersionCheck CVersionCheckThread::Check(CUpdateInfo& info)
     return CompareVersions(own, info);
 }
 
+namespace {
+
+// A second check shows its outcome in the window of the first when that is
+// still open, never in a second one.
+template <class TWindow>
+TWindow* ResultWindow(int layout, CCommander* superCommander)
+{
+    for (TWindow* open : CWindow::WindowsOfClass<TWindow>())
+        if (!open->IsScheduledForCleanup()) return open;
+    return MakeWindowAs<TWindow>(layout, superCommander, "CheckForSoftwareUpdate");
+}
+
+}  // namespace
+
 void CVersionCheckThread::ShowResult(EVersionCheck result, const CUpdateInfo& info)
 {
+    CWindow* window = nullptr;
     switch (result) {
     case EVersionCheck::kUpToDate:
-        if (!mQuiet)
-            MakeWindowAs<CUpToDateWindow>(kUpToDateLayout, mSuperCommander, "CheckForSoftwareUpdate")->Show();
+        if (!mQuiet) window = ResultWindow<CUpToDateWindow>(kUpToDateLayout, mSuperCommander);
         break;
     case EVersionCheck::kUpdateAvailable: {
-        auto* window = MakeWindowAs<CUpdateAvailableWindow>(kAvailableLayout, mSuperCommander, "CheckForSoftwareUpdate");
-        window->SetInfo(info);
-        window->Show();
-        window->Select();
+        auto* available = ResultWindow<CUpdateAvailableWindow>(kAvailableLayout, mSuperCommander);
+        available->SetInfo(info);
+        window = available;
         break;
     }
     case EVersionCheck::kFailed:
-        if (!mQuiet)
-            MakeWindowAs<CUpdateCheckFailedWindow>(kFailedLayout, mSuperCommander, "CheckForSoftwareUpdate")->Show();
+        if (!mQuiet) window = ResultWindow<CUpdateCheckFailedWindow>(kFailedLayout, mSuperCommander);
         break;
     }
+    if (window == nullptr) return;
+    window->Show();
+    window->Select();
 }

@@ -6,12 +6,14 @@
 #include <QIcon>
 #include <QPushButton>
 
+#include "app/framework/help_page.h"
 #include "app/framework/keyboard_return.h"
 #include "app/windows/update/update_layout.h"
 #include "app/windows/widgets/dirty_text.h"
 #include "app/windows/widgets/elided_caption.h"
 #include "app/windows/widgets/live_resize_attachment.h"
 #include "app/windows/widgets/widget_panes.h"
+#include "engine/config/configuration.h"
 #include "engine/update/update_iterator.h"
 #include "foundation/settings/log_file.h"
 #include "foundation/text/text_encodings.h"
@@ -29,11 +31,12 @@ CUpdateIteratorWindow::FolderChooser& Chooser()
     return chooser;
 }
 
-std::string AskForFolder()
+std::string AskForFolder(const std::string& start)
 {
-    if (Chooser()) return Chooser()();
+    if (Chooser()) return Chooser()(start);
     const CKeyboardReturn keyboardReturn;
-    return QFileDialog::getExistingDirectory(nullptr, "Choose the folder to update").toStdString();
+    return QFileDialog::getExistingDirectory(nullptr, "Choose the folder to update", QString::fromStdString(start))
+        .toStdString();
 }
 
 }  // namespace
@@ -77,7 +80,12 @@ void CUpdateIteratorWindow::ListenToMessage(MessageT message, void* ioParam)
 {
     switch (message) {
     case kChooseFolder:
-        if (std::string path = AskForFolder(); !path.empty()) SetFolder(path);
+        // The folder chosen last, else the one quick grabs download into.
+        if (std::string path = AskForFolder(mFolderRef.Path().empty()
+                                                ? std::string(CConfiguration().mGeneralOptions.localPath.c_str())
+                                                : mFolderRef.Path());
+            !path.empty())
+            SetFolder(path);
         break;
     case kStart:
         StartUpdate();
@@ -91,7 +99,7 @@ void CUpdateIteratorWindow::ListenToMessage(MessageT message, void* ioParam)
     case kMsgLogLine:
         if (ioParam != nullptr) LogLine(*static_cast<const std::string*>(ioParam));
         break;
-    case kHelp: OpenInDefaultApp(ResourceFolder() + "/help/update.html"); break;
+    case kHelp: ShowHelpPage(ResourceFolder() + "/help/update.html"); break;
     default: break;
     }
 }

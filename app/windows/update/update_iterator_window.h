@@ -28,8 +28,9 @@ public:
 
     void ListenToMessage(MessageT message, void* ioParam) override;
 
-    // How 'CFol' asks for a folder; "" means cancelled. Tests replace it.
-    using FolderChooser = std::function<std::string()>;
+    // How 'CFol' asks for a folder, opening in `start`; "" means cancelled.
+    // Tests replace it.
+    using FolderChooser = std::function<std::string(const std::string& start)>;
     static void SetFolderChooser(FolderChooser chooser);
 
     // CUpdateWindowInterface.
