@@ -205,8 +205,12 @@ void CCrawlReports::WriteErrorReport(const std::string& folder)
     // A URL that asked for a login no configured one answered is listed
     // once, as unauthorized.
     std::string errors;
-    for (const auto& [url, referrer] : mErrorURLs)
-        if (!mUnauthorizedIndex.contains(url)) errors += "\n" + url + "\nReferred from: " + referrer + "\n\n";
+    for (const auto& [url, referrer, reason] : mErrorURLs) {
+        if (mUnauthorizedIndex.contains(url)) continue;
+        errors += "\n" + url + "\nReferred from: " + referrer + "\n";
+        if (!reason.empty()) errors += "Reason: " + reason + "\n";
+        errors += "\n";
+    }
     std::string text;
     if (!errors.empty()) text += "Errors: \n" + errors;
     if (!mUnauthorizedURLs.empty()) {

@@ -56,6 +56,7 @@ bool CSiteIterator::GrabWithRetry(CURL& url)
 {
     const CGeneralOptions& general = mConfiguration->mGeneralOptions;
     mRedirectCount = 0;
+    mFailureReason.clear();
     mListener.URLFetching(url.mURL);
 
     if (mOptions.StaysInFolder() && !mStartURL.mDirectory.empty()) {
@@ -144,7 +145,11 @@ bool CSiteIterator::FinishFetch(CURL& url, bool ok, bool aborted)
         return true;
     }
     ++mCounters.errors;
-    if (mConfiguration->mMiscOptions.errorLinks) mReports.AddErrorURL(url.mURL, url.mParentURL);
+    if (mConfiguration->mMiscOptions.errorLinks) {
+        // A failure of the crawl's own (a redirect limit) is the linked URL's.
+        if (mFailureReason.empty()) mReports.AddErrorURL(url.mURL, url.mParentURL);
+        else mReports.AddErrorURL(mRedirectChain.front(), url.mParentURL, mFailureReason);
+    }
     return false;
 }
 

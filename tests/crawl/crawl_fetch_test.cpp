@@ -52,9 +52,17 @@ TEST_F(CrawlFetch, RedirectsAreFollowedThreeTimesAndMarkBothEndsVisited)
     CConfiguration configuration = MakeConfiguration();
     configuration.mMiscOptions.generateSiteMap = 1;
     configuration.mMiscOptions.siteMapFormat = 2;
+    configuration.mMiscOptions.errorLinks = 1;
     RecordingGrabber window(configuration);
     ASSERT_TRUE(RunGrab(window, configuration, peer.Url("/")));
 
+    // The chain dropped at the limit is an error, told with its reason.
+    EXPECT_EQ(window.progress.errors, 1u);
+    EXPECT_TRUE(window.Logged("Too many redirects: " + peer.Url("/chain1") + " (not followed: " +
+                              peer.Url("/chain4") + " to /end)"))
+        << window.LogTranscript();
+    EXPECT_EQ(Report(peer, ".errors.txt"), "Errors: \n\n" + peer.Url("/chain1") + "\nReferred from: " +
+                                               peer.Url("/") + "\nReason: too many redirects\n\n");
     EXPECT_EQ(peer.RequestCount("/new", "GET"), 1) << "a redirect target is not fetched again";
     for (const char* hop : {"/chain1", "/chain2", "/chain3", "/chain4"})
         EXPECT_EQ(peer.RequestCount(hop, "GET"), 1) << hop;
