@@ -24,6 +24,9 @@ class CSiteIndex;
 struct CMiscOptions;
 struct SCrawlOptions;
 
+// "<folder>/<start host with ':' as '-'><suffix>"; empty without a folder.
+std::string ReportFilePath(const std::string& folder, std::string_view startHost, const char* suffix);
+
 class CCrawlReports {
 public:
     // Both must outlive the reports; `startHost` names the report files and

@@ -221,7 +221,8 @@ void CSiteIterator::KeepUpToDateCopy(CURL& url, const CFileRef& file)
     ShowProgress();
 }
 
-// The start page as the start check read it: one request for it, not two.
+// The start page as the start check read it (a page, or that it is
+// missing): one request for it, not two.
 // Its headers are read here, so that its cookies go to this crawl's store.
 bool CSiteIterator::TakeStartAnswer(CURL& url)
 {
@@ -235,7 +236,7 @@ bool CSiteIterator::TakeStartAnswer(CURL& url)
     url.mRawHeader.Assign(std::string_view(rawHeader));
     url.ReadResponseHeaders(rawHeader);
     url.mFetchedOK = 1;
-    return url.mStatusCode == 200;
+    return true;
 }
 
 void CSiteIterator::AttachOwner(CURL& url)

@@ -1,6 +1,9 @@
 #include "engine/transfer/http_request.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 #include "engine/owner/crawl_listener.h"
@@ -133,6 +136,9 @@ CStatus HTTPRequest::Start(std::string_view url, std::string_view agent, std::st
     // Built here, on the caller's side: the cookie store belongs to the
     // crawl's cooperative thread.
     mHeaderLines = RequestHeaderLines(mOwner, mURL, user, password, mMethod == "GET" ? mIfModifiedSince : 0);
+    if (std::none_of(mHeaderLines.begin(), mHeaderLines.end(),
+                     [](const std::string& line) { return IsHeaderLineNamed(line, "Cookie"); }))
+        mHeaderLines.insert(mHeaderLines.begin(), mCookieLines.begin(), mCookieLines.end());
     if (mMethod == "POST") mHeaderLines.emplace_back(kFormContentTypeLine);
 
     mCurrentURL = mURL;

@@ -308,12 +308,14 @@ TEST_F(CrawlFetch, TheStartPageIsAskedForOnceWhenTheStartCheckReadItWhole)
         bool quick;
         bool handed;
         int startRequests;
+        bool missing = false;
     } rows[] = {
         {"/", "/", false, true, 1},
         {"/", "/", true, true, 1},
         {"", "/", true, true, 1},  // the crawl spells it with its slash
         {"/big.html", "/big.html", false, true, 2},
         {"/", "/", false, false, 2},
+        {"/gone.html", "/gone.html", false, true, 1, true},  // the 404 answers the crawl too
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.start) + (row.quick ? " quick" : "") + (row.handed ? "" : " not handed"));
@@ -334,6 +336,7 @@ TEST_F(CrawlFetch, TheStartPageIsAskedForOnceWhenTheStartCheckReadItWhole)
             ASSERT_TRUE(RunGrab(window, configuration, url, std::move(collaborators)));
         }
         EXPECT_EQ(peer.RequestCount(row.target, "GET"), before + row.startRequests);
+        if (row.missing) continue;
         EXPECT_EQ(peer.RequestCount("/next.html", "GET"), nextBefore + 1);
         // Check and crawl run on the one transfer service: its kept-alive
         // connection serves both (a page read in part costs one more).

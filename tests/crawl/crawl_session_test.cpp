@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/crawl/start_redirection.h"
 #include "tests/crawl/crawl_test_support.h"
 #include "tests/support/http_peer.h"
 
@@ -56,11 +57,15 @@ TEST_F(CrawlSession, CookiesAreSentWithinACrawlAndKeptForTheNextOne)
     EXPECT_NE(cookieFile.find("<string>sid</string>"), std::string::npos) << cookieFile;
     EXPECT_NE(cookieFile.find("<string>abc</string>"), std::string::npos) << cookieFile;
 
-    // A new crawl of the same host into the same folder starts with them.
+    // A new crawl of the same host into the same folder starts with them,
+    // from the start check's request on.
     std::filesystem::remove(Mirror() + "/" + Host(peer) + "private.html");
     CConfiguration configuration = MakeConfiguration();
+    std::string start = peer.Url("/private.html");
+    CStartAnswer answer;
+    EXPECT_EQ(FollowStartRedirections(configuration, start, 11, &answer), 0);
     RecordingQuickGrabber window(configuration);
-    ASSERT_TRUE(RunQuickGrab(window, configuration, peer.Url("/private.html")));
+    ASSERT_TRUE(RunQuickGrab(window, configuration, start, StandardCrawlCollaborators({}, std::move(answer))));
     const auto requests = RequestsFor(peer, "/private.html");
     ASSERT_EQ(requests.size(), 2u);
     // The saved cookie comes back; the session's own cookie has expired.
