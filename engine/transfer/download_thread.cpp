@@ -182,7 +182,7 @@ void CDownloadThread::TransferFinished(const net::TransferResult& result)
         if (IsFtpURL(mURL)) {
             CDownloadSink::SEvents answer;
             answer.headerArrived = true;
-            answer.rawHeader = FtpStatusHeader(result.statusCode, static_cast<std::int64_t>(mBytesReceived));
+            answer.rawHeader = FtpStatusHeader(mURL, result.statusCode, static_cast<std::int64_t>(mBytesReceived));
             if (!mDataAvailableSeen) {
                 DataAvailable(answer);
             } else {

@@ -262,7 +262,7 @@ void HTTPRequest::TransferEnded(net::TransferResult result)
             mErrorText = std::move(result.errorText);
             mTimedOut = result.outcome == net::TransferOutcome::kStalled;
             if (completed) {
-                mResponseHeader = IsFtpURL(mCurrentURL) ? FtpStatusHeader(result.statusCode,
+                mResponseHeader = IsFtpURL(mCurrentURL) ? FtpStatusHeader(mCurrentURL, result.statusCode,
                                                                           static_cast<std::int64_t>(mResponseBody.Length()))
                                                         : std::move(result.rawHeader);
             }

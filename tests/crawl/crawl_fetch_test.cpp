@@ -11,7 +11,9 @@
 
 #include "engine/crawl/start_redirection.h"
 #include "tests/crawl/crawl_test_support.h"
+#include "tests/support/ftp_peer.h"
 #include "tests/support/http_peer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -288,6 +290,53 @@ TEST_F(CrawlFetch, AFailedSaveIsAnErrorAndNotAGrabbedFile)
 }  // namespace
 
 namespace {
+
+// A server may compress a page nobody asked to have compressed: it is saved
+// as the page it is, and its links are followed.
+TEST_F(CrawlFetch, ACompressedAnswerIsSavedDecoded)
+{
+    // gzip of the page below.
+    static constexpr char kZipped[] =
+        "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xb3\xc9\x28\xc9\xcd\xb1\xb3\xc9\x48\x4d\x4c\xb1\xb3\x29"
+        "\xc9\x2c\xc9\x49\xb5\x8b\xca\x2c\x28\x48\x4d\xb1\xd1\x87\xf0\x6c\xf4\x21\x72\x49\xf9\x29\x95\x76"
+        "\x36\x89\x0a\x19\x45\xa9\x69\xb6\x4a\x79\xa9\x15\x25\x7a\x20\xad\x4a\x76\x20\xa6\x8d\x7e\xa2\x9d"
+        "\x42\x15\x58\x9f\x42\x41\x62\x7a\xaa\x8d\x3e\x44\xb9\x3e\xd8\x74\x00\xb2\x7d\x6a\x63\x64\x00\x00"
+        "\x00";
+    const std::string page =
+        "<html><head><title>Zipped</title></head><body><a href=\"next.html\">next</a> zipped page</body></html>";
+    HttpPeer peer({
+        {.path = "/", .headers = {{"Content-Encoding", "gzip"}}, .body = std::string(kZipped, sizeof kZipped - 1)},
+        {.path = "/next.html", .body = Page("Next", "next")},
+    });
+    CConfiguration configuration = MakeConfiguration();
+    RecordingGrabber window(configuration);
+    ASSERT_TRUE(RunGrab(window, configuration, peer.Url("/")));
+    const auto tree = ReadTree(Mirror());
+    EXPECT_EQ(tree.at(Host(peer) + "Index.html"), page);
+    EXPECT_TRUE(tree.contains(Host(peer) + "next.html"));
+    // What goes on the wire stays the program's own: no encoding is asked for.
+    for (const HttpRequestRecord& request : peer.Requests())
+        EXPECT_FALSE(request.Header("Accept-Encoding").has_value()) << request.head;
+}
+
+// An FTP folder's answer is the server's listing: saved as a text under a
+// name that opens as one, never read as a page, and not followed.
+TEST_F(CrawlFetch, AnFtpFolderIsSavedAsItsListingInATextFile)
+{
+    TempDir root;
+    root.Write("pub/readme.txt", "plain text over ftp");
+    FtpPeer peer(root.Path());
+    CConfiguration configuration = MakeConfiguration();
+    RecordingGrabber window(configuration);
+    ASSERT_TRUE(RunGrab(window, configuration, peer.Url("/pub/")));
+    const auto tree = ReadTree(Mirror());
+    const std::string folder = "127.0.0.1/" + std::to_string(peer.Port()) + "/pub/";
+    ASSERT_TRUE(tree.contains(folder + "Index.txt")) << ::testing::PrintToString(tree);
+    EXPECT_NE(tree.at(folder + "Index.txt").find("readme.txt"), std::string::npos);
+    EXPECT_FALSE(tree.contains(folder + "Index.html"));
+    EXPECT_FALSE(tree.contains(folder + "readme.txt")) << "FTP folders are not followed";
+    EXPECT_EQ(std::to_string(window.progress.errors), "0");
+}
 
 // The start check reads the start page and hands its answer to the crawl,
 // which takes it, cookies included, instead of asking again. A page the

@@ -75,6 +75,24 @@ TEST_F(CrawlSession, CookiesAreSentWithinACrawlAndKeptForTheNextOne)
     EXPECT_EQ(ReadTree(Mirror()).at(Host(peer) + "private.html"), Page("members only"));
 }
 
+// A download folder whose path passes 255 bytes keeps its files at the whole
+// path, the cookie file among them.
+TEST_F(CrawlSession, ADeepDownloadFolderKeepsItsCookieFileAtItsWholePath)
+{
+    HttpPeer peer({{.path = "/", .body = Page("home"),
+                    .setCookies = {"sid=abc; Path=/; Expires=Wed, 01 Jan 2053 00:00:00 GMT"}}});
+    const std::string deep = mRoot.MakeFolder("mirror/" + std::string(200, 'd') + "/" + std::string(100, 'e'));
+    ASSERT_GT(deep.size(), 300u);
+    CConfiguration configuration = MakeConfiguration();
+    configuration.mGeneralOptions.localPath = deep.c_str();
+    configuration.mMiscOptions.logFolder = deep.c_str();
+    RecordingGrabber window(configuration);
+    ASSERT_TRUE(RunGrab(window, configuration, peer.Url("/")));
+    const std::string cookieFile = deep + "/127.0.0.1-" + std::to_string(peer.Port()) + ".cookies.plist";
+    EXPECT_NE(FileText(cookieFile).find("<string>sid</string>"), std::string::npos) << window.LogTranscript();
+    EXPECT_TRUE(ReadTree(deep).contains(Host(peer) + "Index.html"));
+}
+
 TEST_F(CrawlSession, WithoutCookiesNoneAreSentOrSaved)
 {
     HttpPeer peer({
