@@ -96,6 +96,12 @@ bool CSiteIterator::GrabWithRetry(CURL& url)
         }
         ok = FetchOnce(url);
         if (ok) break;
+        // A body the disk could not hold is a failed save, and asking again
+        // would fill the disk again.
+        if (url.mStorageError != 0) {
+            ReportSaveFailure(url, CStatus::FromCode(-url.mStorageError));
+            return false;
+        }
         // A transfer given up by the user is not tried again.
         if (IsStopOrSkip()) {
             aborted = true;

@@ -58,7 +58,12 @@ public:
             mRequest.mBodyLimitReached = true;
             return false;
         }
-        if (!mRequest.mResponseBody.AppendBytes(data, size)) return false;
+        if (!mRequest.mResponseBody.AppendBytes(data, size)) {
+            mRequest.mStorageError = mRequest.mResponseBody.LastError();
+            if (mRequest.mStorageError == 0) mRequest.mStorageError = EIO;
+            mRequest.mResponseBody.Clear();
+            return false;
+        }
         mRequest.NoteProgress(size);
         return true;
     }
@@ -85,6 +90,8 @@ HTTPRequest::HTTPRequest(CCrawlOwner* owner, CCrawlListener* listener, std::uint
                          bool synchronous)
     : mTimeoutSeconds(timeoutSeconds), mSynchronous(synchronous), mOwner(owner), mListener(listener)
 {
+    // A crawl's body past memory grows on the disk it will be saved to.
+    mResponseBody.SetSpillFolder(OwnerDownloadFolder(owner));
 }
 
 HTTPRequest::HTTPRequest(CTransferMessageQueue* messageQueue, std::uint32_t timeoutSeconds, bool synchronous)
@@ -166,6 +173,7 @@ void HTTPRequest::ResetForStart()
     mResponseHeader.clear();
     mStatusCode = 0;
     mErrorText.clear();
+    mStorageError = 0;
     mTimedOut = false;
     mContentLength = 0;
     mContentLengthRead = false;
@@ -259,7 +267,7 @@ void HTTPRequest::TransferEnded(net::TransferResult result)
             target = NextAutoRedirect(mAutoRedirect, mRedirects, mCurrentURL, result.statusCode, result.rawHeader);
         if (target.empty()) {
             mStatusCode = result.statusCode;
-            mErrorText = std::move(result.errorText);
+            mErrorText = mStorageError != 0 ? std::strerror(mStorageError) : std::move(result.errorText);
             mTimedOut = result.outcome == net::TransferOutcome::kStalled;
             if (completed) {
                 mResponseHeader = IsFtpURL(mCurrentURL) ? FtpStatusHeader(mCurrentURL, result.statusCode,

@@ -112,6 +112,9 @@ public:
     const std::string& ErrorText() const { return mErrorText; }
     // The server stayed silent (or too slow) for the time-out.
     [[nodiscard]] bool TimedOut() const { return mTimedOut; }
+    // The errno value when the body could not be stored (a full disk; the
+    // error text then says so), else 0.
+    [[nodiscard]] int StorageError() const { return mStorageError; }
 
     // Set when the request has finished (and for a refused request).
     std::atomic<bool> mThreadDone{false};
@@ -163,6 +166,7 @@ private:
     std::string mResponseHeader;
     int mStatusCode = 0;
     std::string mErrorText;
+    int mStorageError = 0;
     bool mTimedOut = false;
     std::uint64_t mContentLength = 0;  // expected length, for progress only
     std::uint64_t mBytesReceived = 0;

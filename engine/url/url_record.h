@@ -170,6 +170,9 @@ public:
     // Why the last fetch got no response ("connection refused", "unknown
     // host", ...); empty after one that got an answer, whatever its status.
     std::string mFailureText;
+    // The errno value when the body could not be stored (a full disk), 0
+    // otherwise; mFailureText then says why.
+    int mStorageError = 0;
 
 private:
     void Parse();
