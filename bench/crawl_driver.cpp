@@ -162,8 +162,9 @@ int Fail(const std::string& reason)
 }
 
 // The download folder as an absolute path, made when missing (its parent
-// must exist, as the windows require).
-bool PrepareDownloadFolder(const std::string& folder, CConfiguration& configuration)
+// must exist, as the windows require). A path the configuration cannot hold
+// whole is refused with its own reason, never cut.
+bool PrepareDownloadFolder(const std::string& folder, CConfiguration& configuration, std::string& refusal)
 {
     std::string path = folder;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -173,6 +174,11 @@ bool PrepareDownloadFolder(const std::string& folder, CConfiguration& configurat
     char resolved[PATH_MAX];
     if (::realpath(parent.c_str(), resolved) == nullptr) return false;
     const std::string absolute = CFileRef(resolved).Child(name).Path();
+    constexpr std::size_t kLongest = decltype(configuration.mGeneralOptions.localPath)::kCapacity;
+    if (absolute.size() > kLongest) {
+        refusal = "the download folder's path is longer than " + std::to_string(kLongest) + " bytes: " + absolute;
+        return false;
+    }
     configuration.mGeneralOptions.localPath = absolute.c_str();
     configuration.mMiscOptions.logFolder = absolute.c_str();
     return MakeDownloadFolder(configuration).Ok();
@@ -218,7 +224,9 @@ int main(int argc, char** argv)
     if (const std::string refusal = UnsupportedSchemeRefusal(url); !refusal.empty()) return Fail(refusal);
     if (const std::string refusal = InvalidStartURLRefusal(url); !refusal.empty()) return Fail(refusal);
 
-    if (!PrepareDownloadFolder(folder, configuration)) return Fail(kDownloadFolderFailure);
+    std::string refusal;
+    if (!PrepareDownloadFolder(folder, configuration, refusal))
+        return Fail(refusal.empty() ? std::string(kDownloadFolderFailure) : refusal);
     const std::string downloadFolder = configuration.mGeneralOptions.localPath.c_str();
 
     // The crawl's fibers and their downloads share this thread, as in the

@@ -120,7 +120,7 @@ struct CMiscOptions {
     CMiscOptions();
     bool operator==(const CMiscOptions& other) const;
 
-    CFixedString255 logFolder;
+    CFixedString1024 logFolder;
     std::int32_t generateSiteMap = 0;
     std::int32_t siteMapFormat = 1;
     std::uint8_t extractEmailAddresses = 0;

@@ -88,15 +88,20 @@ void CCrawlReports::ReportWriteOutcome(const std::string& path, const CStatus& s
     LogLine("The report could not be written: " + shown + " (" + status.Text() + ")");
 }
 
-std::string CCrawlReports::ReportPath(const std::string& folder, const char* suffix) const
+std::string ReportFilePath(const std::string& folder, std::string_view startHost, const char* suffix)
 {
     // Without a log folder there is nowhere to write: never the root folder.
     if (folder.empty()) return {};
     std::string path = folder;
-    if (path.empty() || path.back() != '/') path += '/';
-    for (char c : mStartHost) path += c == ':' ? '-' : c;
+    if (path.back() != '/') path += '/';
+    for (char c : startHost) path += c == ':' ? '-' : c;
     path += suffix;
     return path;
+}
+
+std::string CCrawlReports::ReportPath(const std::string& folder, const char* suffix) const
+{
+    return ReportFilePath(folder, mStartHost, suffix);
 }
 
 void CCrawlReports::GenerateSiteMap(const CSiteIndex& index, const CMiscOptions& misc, bool openAfterwards)
@@ -205,8 +210,12 @@ void CCrawlReports::WriteErrorReport(const std::string& folder)
     // A URL that asked for a login no configured one answered is listed
     // once, as unauthorized.
     std::string errors;
-    for (const auto& [url, referrer] : mErrorURLs)
-        if (!mUnauthorizedIndex.contains(url)) errors += "\n" + url + "\nReferred from: " + referrer + "\n\n";
+    for (const auto& [url, referrer, reason] : mErrorURLs) {
+        if (mUnauthorizedIndex.contains(url)) continue;
+        errors += "\n" + url + "\nReferred from: " + referrer + "\n";
+        if (!reason.empty()) errors += "Reason: " + reason + "\n";
+        errors += "\n";
+    }
     std::string text;
     if (!errors.empty()) text += "Errors: \n" + errors;
     if (!mUnauthorizedURLs.empty()) {

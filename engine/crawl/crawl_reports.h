@@ -24,6 +24,9 @@ class CSiteIndex;
 struct CMiscOptions;
 struct SCrawlOptions;
 
+// "<folder>/<start host with ':' as '-'><suffix>"; empty without a folder.
+std::string ReportFilePath(const std::string& folder, std::string_view startHost, const char* suffix);
+
 class CCrawlReports {
 public:
     // Both must outlive the reports; `startHost` names the report files and
@@ -37,12 +40,16 @@ public:
     void AddEmailAddress(const std::string& address, const std::string& anchorText);
     [[nodiscard]] std::size_t EmailCount() const { return mEmailAddresses.size(); }
     // Each list keeps the order of first meeting and lists a URL once
-    // (errors excepted: every failure with its referrer).
+    // (errors excepted: every failure with its referrer, and its reason when
+    // the failure is the crawl's own rather than the server's answer).
     void AddOffsiteURL(const std::string& url)
     {
         if (mOffsiteIndex.insert(url).second) mOffsiteURLs.push_back(url);
     }
-    void AddErrorURL(const std::string& url, const std::string& referrer) { mErrorURLs.emplace_back(url, referrer); }
+    void AddErrorURL(const std::string& url, const std::string& referrer, const std::string& reason = {})
+    {
+        mErrorURLs.push_back({url, referrer, reason});
+    }
     void AddUnauthorizedURL(const std::string& url)
     {
         if (mUnauthorizedIndex.insert(url).second) mUnauthorizedURLs.push_back(url);
@@ -77,7 +84,12 @@ private:
     TextMap<std::size_t> mEmailIndex;  // address -> its place in mEmailAddresses
     std::vector<std::string> mOffsiteURLs;
     TextSet mOffsiteIndex;
-    std::vector<std::pair<std::string, std::string>> mErrorURLs;  // URL, referrer
+    struct SErrorURL {
+        std::string url;
+        std::string referrer;
+        std::string reason;  // empty when the answer tells it
+    };
+    std::vector<SErrorURL> mErrorURLs;
     std::vector<std::string> mUnauthorizedURLs;
     TextSet mUnauthorizedIndex;
 };

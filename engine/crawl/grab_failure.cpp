@@ -46,5 +46,7 @@ bool IsDownloadFolderUnusable(const std::string& downloadFolder, int status)
 std::string DownloadFolderFailureText(const std::string& downloadFolder, int status)
 {
     const int error = status < 0 ? -status : EIO;
-    return std::string(kDownloadFolderFailure) + " (" + downloadFolder + ": " + std::strerror(error) + ")";
+    const bool full = error == ENOSPC || error == EDQUOT;
+    return std::string(full ? kDiskFullFailure : kDownloadFolderFailure) + " (" + downloadFolder + ": " +
+           std::strerror(error) + ")";
 }

@@ -21,5 +21,11 @@ std::string StartURLFailureText(const CURL& url);
 // folder, or nothing can be created or written in it.
 [[nodiscard]] bool IsDownloadFolderUnusable(const std::string& downloadFolder, int status);
 
-// kDownloadFolderFailure, then where and why: " (FOLDER: REASON)".
+// The text both grabber windows show when the disk that holds the download
+// folder is full.
+inline constexpr const char* kDiskFullFailure =
+    "The disk that holds the download folder is full. Please free some space on it and grab again.";
+
+// kDownloadFolderFailure (kDiskFullFailure for a full disk or quota), then
+// where and why: " (FOLDER: REASON)".
 std::string DownloadFolderFailureText(const std::string& downloadFolder, int status);

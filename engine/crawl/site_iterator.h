@@ -285,6 +285,9 @@ private:
     std::vector<std::string> mRedirectChain;
     std::string mRedirectTarget;
     std::uint16_t mRedirectCount = 0;
+    // Why the URL in progress failed when no answer tells it ("too many
+    // redirects"); empty otherwise.
+    std::string mFailureReason;
     bool mStopRequested = false;
     bool mAbortedByError = false;
     std::string mFailure;

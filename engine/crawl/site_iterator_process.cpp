@@ -260,6 +260,7 @@ bool CSiteIterator::SubmitStartForm(CURL& url)
     url.mParentURL = parent;
     AttachOwner(url);
     mRedirectCount = 0;
+    mFailureReason.clear();
     CTextBuffer answer;
     const bool ok =
         SubmitForm(url, query, mConfiguration->mMiscOptions.userAgent.c_str(), form.method, answer);

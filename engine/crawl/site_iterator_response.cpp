@@ -16,6 +16,12 @@ constexpr std::uint16_t kRedirectLimit = 3;
 
 bool IsUnauthorized(std::int32_t status) { return status == 401 || status == 407; }
 
+bool IsRedirectAnswer(const CURL& url)
+{
+    const std::int32_t status = url.mStatusCode;
+    return (status == 300 || status == 301 || status == 302) && !url.mLocation.empty() && url.mLocation != url.mURL;
+}
+
 bool MayHoldMetaRefresh(const CURL& url)
 {
     return url.mContentType.empty() || BeginsWithNoCase(url.mContentType, "text");
@@ -26,7 +32,17 @@ bool MayHoldMetaRefresh(const CURL& url)
 void CSiteIterator::ProcessResponse(CURL& url, bool& ok)
 {
     mBodyUnreadable = false;
-    if (mRedirectCount >= kRedirectLimit) return;
+    if (mRedirectCount >= kRedirectLimit) {
+        // The redirect not followed is a failure of the URL the crawl asked
+        // for, told with its reason, never a page silently missing.
+        if (IsRedirectAnswer(url)) {
+            ok = false;
+            mFailureReason = "too many redirects";
+            LogLine("Too many redirects: " + mRedirectChain.front() + " (not followed: " + url.mURL + " to " +
+                    url.mLocation + ")");
+        }
+        return;
+    }
     ShowStatus("Processing response");
     LogRequest(url);
 
@@ -75,7 +91,7 @@ void CSiteIterator::ProcessResponse(CURL& url, bool& ok)
         return;
     }
 
-    if ((status == 300 || status == 301 || status == 302) && !url.mLocation.empty() && url.mLocation != url.mURL) {
+    if (IsRedirectAnswer(url)) {
         ++mRedirectCount;
         ShowStatus("Redirection");
         LogLine("Redirected to: " + url.mLocation);

@@ -66,6 +66,7 @@ bool CSiteIterator::GrabWithRetry(CURL& url)
 {
     const CGeneralOptions& general = mConfiguration->mGeneralOptions;
     mRedirectCount = 0;
+    mFailureReason.clear();
     mListener.URLFetching(url.mURL);
 
     if (mOptions.StaysInFolder() && !mStartURL.mDirectory.empty()) {
@@ -105,6 +106,12 @@ bool CSiteIterator::GrabWithRetry(CURL& url)
         }
         ok = FetchOnce(url);
         if (ok) break;
+        // A body the disk could not hold is a failed save, and asking again
+        // would fill the disk again.
+        if (url.mStorageError != 0) {
+            ReportSaveFailure(url, CStatus::FromCode(-url.mStorageError));
+            return false;
+        }
         // A transfer given up by the user is not tried again.
         if (IsStopOrSkip()) {
             aborted = true;
@@ -157,7 +164,11 @@ bool CSiteIterator::FinishFetch(CURL& url, bool ok, bool aborted)
         return true;
     }
     ++mCounters.errors;
-    if (mConfiguration->mMiscOptions.errorLinks) mReports.AddErrorURL(url.mURL, url.mParentURL);
+    if (mConfiguration->mMiscOptions.errorLinks) {
+        // A failure of the crawl's own (a redirect limit) is the linked URL's.
+        if (mFailureReason.empty()) mReports.AddErrorURL(url.mURL, url.mParentURL);
+        else mReports.AddErrorURL(mRedirectChain.front(), url.mParentURL, mFailureReason);
+    }
     return false;
 }
 
@@ -233,7 +244,8 @@ bool CSiteIterator::KeepUpToDateCopy(CURL& url, const CFileRef& file)
     return false;
 }
 
-// The start page as the start check read it: one request for it, not two.
+// The start page as the start check read it (a page, or that it is
+// missing): one request for it, not two.
 // Its headers are read here, so that its cookies go to this crawl's store.
 bool CSiteIterator::TakeStartAnswer(CURL& url)
 {
@@ -247,7 +259,7 @@ bool CSiteIterator::TakeStartAnswer(CURL& url)
     url.mRawHeader.Assign(std::string_view(rawHeader));
     url.ReadResponseHeaders(rawHeader);
     url.mFetchedOK = 1;
-    return url.mStatusCode == 200;
+    return true;
 }
 
 void CSiteIterator::AttachOwner(CURL& url)

@@ -12,8 +12,8 @@ struct CStartAnswer {
     std::string url;
     // The server did not answer within the time-out.
     bool unanswered = false;
-    // A 200 answer read whole that led nowhere else: its response header
-    // block and body.
+    // A 200 answer read whole that led nowhere else, or a missing page's
+    // (4xx but a login): its response header block and body.
     bool fetched = false;
     std::string rawHeader;
     std::string body;

@@ -21,7 +21,8 @@ inline constexpr std::size_t kStartRedirectionWindow = 256 * 1024;
 // becomes `ioURL`. True when `ioURL` changed.
 //
 // When `ioURL` stays as it was, `answer` tells what was learned of it: its
-// page when it was read whole (a 200 within the window), or that it did not
+// page when it was read whole (a 200 within the window, or a missing page's
+// 4xx answer other than a login's), or that it did not
 // answer within the time-out; otherwise `answer` is empty. The crawl that
 // starts with the URL is handed `answer` (CCrawlCollaborators::startAnswer).
 bool FollowRedirection(const CConfiguration& configuration, std::string& ioURL, CStartAnswer& answer);

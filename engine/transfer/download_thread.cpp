@@ -1,6 +1,8 @@
 #include "engine/transfer/download_thread.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "engine/owner/crawl_listener.h"
@@ -52,6 +54,9 @@ CDownloadThread::CDownloadThread(CGrabThread* owner, std::string url, std::int32
       mSink(std::make_unique<CDownloadSink>())
 {
     if (owner != nullptr) mCookieSource = owner->Record().mGrabOwner;
+    // A body past memory grows on the disk it will be saved to, where a full
+    // disk ends it, never in the temporary folder.
+    mBody.SetSpillFolder(OwnerDownloadFolder(mCookieSource));
 }
 
 CDownloadThread::~CDownloadThread()
@@ -164,9 +169,11 @@ void CDownloadThread::DataAvailable(const CDownloadSink::SEvents& events)
 
 void CDownloadThread::ReadData(const std::string& bytes)
 {
-    if (bytes.empty()) return;
-    if (!mBody.AppendBytes(bytes.data(), bytes.size()))
-        throw CFrameworkException(kDownloadErrorFailed, "storing the received data");
+    if (bytes.empty() || mAbortStarted) return;
+    if (!mBody.AppendBytes(bytes.data(), bytes.size())) {
+        FailStorage(mBody.LastError());
+        return;
+    }
     mBytesReceived += bytes.size();
     std::string text = "Downloading data...( " + std::to_string(mBytesReceived);
     if (mResourceSize > 0) text += " of " + std::to_string(mResourceSize);
@@ -182,7 +189,7 @@ void CDownloadThread::TransferFinished(const net::TransferResult& result)
         if (IsFtpURL(mURL)) {
             CDownloadSink::SEvents answer;
             answer.headerArrived = true;
-            answer.rawHeader = FtpStatusHeader(result.statusCode, static_cast<std::int64_t>(mBytesReceived));
+            answer.rawHeader = FtpStatusHeader(mURL, result.statusCode, static_cast<std::int64_t>(mBytesReceived));
             if (!mDataAvailableSeen) {
                 DataAvailable(answer);
             } else {
@@ -223,6 +230,21 @@ void CDownloadThread::TransferFinished(const net::TransferResult& result)
     }
     }
     mTransferEnded = true;
+}
+
+// The body cannot be kept (a full disk): the transfer ends as aborted, its
+// bytes are let go at once, and the reason goes with it.
+void CDownloadThread::FailStorage(int error)
+{
+    if (error == 0) error = EIO;
+    mBody.Clear();
+    const std::int32_t code = kDownloadErrorStorage;
+    const SDownloadErrorReport report{code, std::strerror(error), error};
+    Say("An error occurred: " + std::to_string(code));
+    Say(report.text);
+    Broadcast(kMsgDownloadError, &report);
+    Broadcast(kMsgNetworkError, &code);
+    Abort();
 }
 
 // With the settings' auto-redirect switch on, a redirect is fetched in place

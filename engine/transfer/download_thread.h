@@ -74,6 +74,7 @@ private:
     void ProcessEvents();
     void DataAvailable(const CDownloadSink::SEvents& events);
     void ReadData(const std::string& bytes);
+    void FailStorage(int error);
     void TransferFinished(const net::TransferResult& result);
     [[nodiscard]] bool FollowRedirect(const net::TransferResult& result);
     void Tick(Clock::time_point now);

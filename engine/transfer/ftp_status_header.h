@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // "HTTP/1.0 200 OK\r\nContent-Length: 12\r\n\r\n"; without the length line
-// when `bodyLength` is negative.
-std::string FtpStatusHeader(int statusCode, std::int64_t bodyLength);
+// when `bodyLength` is negative. The answer for a folder of `url` (a path
+// ending in "/") is the server's listing, a text: "Content-Type: text/plain",
+// so it is saved as a text and never read as a page.
+std::string FtpStatusHeader(std::string_view url, int statusCode, std::int64_t bodyLength);

@@ -15,6 +15,7 @@ CGrabThread::CGrabThread(CURL& url, std::string userAgent, std::string user, std
     mURL->mFetchedOK = 0;
     mURL->mFetchFinished = 0;
     mURL->mFailureText.clear();
+    mURL->mStorageError = 0;
     mURL->AddListener(this);
 }
 
@@ -124,10 +125,13 @@ void CGrabThread::ListenToMessage(MessageT message, void* ioParam)
         if (listener != nullptr) listener->TransferSkippable(false);
         ForgetDownload();
         break;
-    case kMsgDownloadError:
+    case kMsgDownloadError: {
         // Told by the crawl, with the URL it belongs to.
-        mURL->mFailureText = static_cast<const SDownloadErrorReport*>(ioParam)->text;
+        const auto& report = *static_cast<const SDownloadErrorReport*>(ioParam);
+        mURL->mFailureText = report.text;
+        mURL->mStorageError = report.storageError;
         break;
+    }
     case kMsgSkip:
         if (listener != nullptr) listener->CrawlStatus("Skipping");
         RequestStop();

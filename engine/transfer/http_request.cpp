@@ -1,6 +1,9 @@
 #include "engine/transfer/http_request.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 #include "engine/owner/crawl_listener.h"
@@ -55,7 +58,12 @@ public:
             mRequest.mBodyLimitReached = true;
             return false;
         }
-        if (!mRequest.mResponseBody.AppendBytes(data, size)) return false;
+        if (!mRequest.mResponseBody.AppendBytes(data, size)) {
+            mRequest.mStorageError = mRequest.mResponseBody.LastError();
+            if (mRequest.mStorageError == 0) mRequest.mStorageError = EIO;
+            mRequest.mResponseBody.Clear();
+            return false;
+        }
         mRequest.NoteProgress(size);
         return true;
     }
@@ -82,6 +90,8 @@ HTTPRequest::HTTPRequest(CCrawlOwner* owner, CCrawlListener* listener, std::uint
                          bool synchronous)
     : mTimeoutSeconds(timeoutSeconds), mSynchronous(synchronous), mOwner(owner), mListener(listener)
 {
+    // A crawl's body past memory grows on the disk it will be saved to.
+    mResponseBody.SetSpillFolder(OwnerDownloadFolder(owner));
 }
 
 HTTPRequest::HTTPRequest(CTransferMessageQueue* messageQueue, std::uint32_t timeoutSeconds, bool synchronous)
@@ -133,6 +143,9 @@ CStatus HTTPRequest::Start(std::string_view url, std::string_view agent, std::st
     // Built here, on the caller's side: the cookie store belongs to the
     // crawl's cooperative thread.
     mHeaderLines = RequestHeaderLines(mOwner, mURL, user, password, mMethod == "GET" ? mIfModifiedSince : 0);
+    if (std::none_of(mHeaderLines.begin(), mHeaderLines.end(),
+                     [](const std::string& line) { return IsHeaderLineNamed(line, "Cookie"); }))
+        mHeaderLines.insert(mHeaderLines.begin(), mCookieLines.begin(), mCookieLines.end());
     if (mMethod == "POST") mHeaderLines.emplace_back(kFormContentTypeLine);
 
     mCurrentURL = mURL;
@@ -160,6 +173,7 @@ void HTTPRequest::ResetForStart()
     mResponseHeader.clear();
     mStatusCode = 0;
     mErrorText.clear();
+    mStorageError = 0;
     mTimedOut = false;
     mContentLength = 0;
     mContentLengthRead = false;
@@ -253,10 +267,10 @@ void HTTPRequest::TransferEnded(net::TransferResult result)
             target = NextAutoRedirect(mAutoRedirect, mRedirects, mCurrentURL, result.statusCode, result.rawHeader);
         if (target.empty()) {
             mStatusCode = result.statusCode;
-            mErrorText = std::move(result.errorText);
+            mErrorText = mStorageError != 0 ? std::strerror(mStorageError) : std::move(result.errorText);
             mTimedOut = result.outcome == net::TransferOutcome::kStalled;
             if (completed) {
-                mResponseHeader = IsFtpURL(mCurrentURL) ? FtpStatusHeader(result.statusCode,
+                mResponseHeader = IsFtpURL(mCurrentURL) ? FtpStatusHeader(mCurrentURL, result.statusCode,
                                                                           static_cast<std::int64_t>(mResponseBody.Length()))
                                                         : std::move(result.rawHeader);
             }

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "foundation/errors/status.h"
@@ -100,6 +101,9 @@ public:
     // A GET asks for the body only when it is newer than these Unix seconds
     // (0: always). Set before Start.
     void SetIfModifiedSince(std::int64_t seconds) { mIfModifiedSince = seconds; }
+    // Cookie lines of a store that no running crawl holds (the last grab's,
+    // for the start check), sent when no owner gives any. Set before Start.
+    void SetCookieLines(std::vector<std::string> lines) { mCookieLines = std::move(lines); }
     // The response header block as received, status line first (FTP: the
     // header of ftp_status_header.h); empty unless the request succeeded.
     const std::string& ResponseHeader() const { return mResponseHeader; }
@@ -108,6 +112,9 @@ public:
     const std::string& ErrorText() const { return mErrorText; }
     // The server stayed silent (or too slow) for the time-out.
     [[nodiscard]] bool TimedOut() const { return mTimedOut; }
+    // The errno value when the body could not be stored (a full disk; the
+    // error text then says so), else 0.
+    [[nodiscard]] int StorageError() const { return mStorageError; }
 
     // Set when the request has finished (and for a refused request).
     std::atomic<bool> mThreadDone{false};
@@ -134,6 +141,7 @@ private:
     std::string mMethod;
     std::string mPostBody;
     std::vector<std::string> mHeaderLines;
+    std::vector<std::string> mCookieLines;
     const std::uint32_t mTimeoutSeconds;
     const bool mSynchronous;
     CCrawlOwner* const mOwner = nullptr;
@@ -158,6 +166,7 @@ private:
     std::string mResponseHeader;
     int mStatusCode = 0;
     std::string mErrorText;
+    int mStorageError = 0;
     bool mTimedOut = false;
     std::uint64_t mContentLength = 0;  // expected length, for progress only
     std::uint64_t mBytesReceived = 0;

@@ -49,6 +49,12 @@ void OwnerSiteLoginFor(const CCrawlOwner* owner, std::string_view host, std::str
     password = configuration->mSiteLogin.sitePassword.c_str();
 }
 
+std::string OwnerDownloadFolder(const CCrawlOwner* owner)
+{
+    const CConfiguration* configuration = owner != nullptr ? owner->GetConfiguration() : nullptr;
+    return configuration != nullptr ? configuration->mGeneralOptions.localPath.c_str() : std::string();
+}
+
 std::int32_t OwnerTimeoutSeconds(const CCrawlOwner* owner)
 {
     const CConfiguration* configuration = owner != nullptr ? owner->GetConfiguration() : nullptr;

@@ -32,5 +32,9 @@ std::vector<std::string> OwnerCookieLines(CCrawlOwner* owner, const std::string&
 // request to `host`: both empty unless `host` is the crawl's start host.
 void OwnerSiteLoginFor(const CCrawlOwner* owner, std::string_view host, std::string& user, std::string& password);
 
+// The download folder of the owner's configuration, where a body that
+// grows past memory is kept until it is saved; empty without an owner.
+std::string OwnerDownloadFolder(const CCrawlOwner* owner);
+
 // The owner's configured network time-out in seconds, 0 without an owner.
 [[nodiscard]] std::int32_t OwnerTimeoutSeconds(const CCrawlOwner* owner);

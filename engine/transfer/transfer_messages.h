@@ -52,10 +52,12 @@ struct SDownloadProgress {
 struct SDownloadErrorReport {
     std::int32_t code = 0;
     std::string text;
+    int storageError = 0;  // errno value with kDownloadErrorStorage
 };
 
 // The codes that kMsgNetworkError carries: why a transfer could not finish.
 enum EDownloadError : std::int32_t {
     kDownloadErrorFailed = -1,     // refused request, network or protocol error
     kDownloadErrorTruncated = -2,  // the connection closed before the announced length
+    kDownloadErrorStorage = -3,    // the body could not be stored (a full disk)
 };

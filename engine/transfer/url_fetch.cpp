@@ -39,6 +39,7 @@ std::uint8_t RunRequest(CURL& url, HTTPRequest& request, std::string_view method
     url.mFetchedOK = 0;
     if (method == "GET") request.SetIfModifiedSince(url.mIfModifiedSince);
     url.mFailureText.clear();
+    url.mStorageError = 0;
     CStatus started;
     if (method == "HEAD") started = request.StartHead(url.mURL, Text(userAgent), Text(user), Text(password));
     else if (method == "POST")
@@ -51,6 +52,7 @@ std::uint8_t RunRequest(CURL& url, HTTPRequest& request, std::string_view method
     request.WaitUntilDone();
     if (!request.Succeeded()) {
         url.mFailureText = request.ErrorText();
+        url.mStorageError = request.StorageError();
         return 0;
     }
 

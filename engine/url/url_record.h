@@ -108,9 +108,12 @@ public:
     // The file name of this URL's copy in the mirror (percent-decoded, before
     // the mirror's safe-name rules): `indexName` for a dynamic URL when
     // `indexForDynamic`, and for a .php, .php3 or .phtml URL when
-    // `remapAllPHP` too, else mFileWithQuery (`indexName` when empty). The
-    // crawl saves under it and links to the saved file are made from it.
+    // `remapAllPHP` too, else mFileWithQuery (`indexName` when empty; for an
+    // FTP folder, whose file is its listing, FtpListingName). The crawl saves
+    // under it and links to the saved file are made from it.
     std::string MirrorFileName(const std::string& indexName, bool indexForDynamic, bool remapAllPHP) const;
+    // `indexName` with ".txt" in place of its extension ("Index.txt").
+    static std::string FtpListingName(const std::string& indexName);
 
     // The grab whose crawl fetches this URL (the request's owner wins when
     // both are set), or null.
@@ -167,6 +170,9 @@ public:
     // Why the last fetch got no response ("connection refused", "unknown
     // host", ...); empty after one that got an answer, whatever its status.
     std::string mFailureText;
+    // The errno value when the body could not be stored (a full disk), 0
+    // otherwise; mFailureText then says why.
+    int mStorageError = 0;
 
 private:
     void Parse();

@@ -14,8 +14,15 @@ std::string CURL::MirrorFileName(const std::string& indexName, bool indexForDyna
 {
     if (IsDynamic() && indexForDynamic) return indexName;
     if (HasPHPExtension() && remapAllPHP && indexForDynamic) return indexName;
-    if (mFileWithQuery.empty()) return indexName;
+    if (mFileWithQuery.empty()) return mScheme == kSchemeFTP ? FtpListingName(indexName) : indexName;
     return URLDecode(mFileWithQuery);
+}
+
+// An FTP folder's listing is a text, and must open as one.
+std::string CURL::FtpListingName(const std::string& indexName)
+{
+    const std::size_t dot = indexName.rfind('.');
+    return (dot == std::string::npos || dot == 0 ? indexName : indexName.substr(0, dot)) + ".txt";
 }
 
 CStatus CURL::SaveBodyToFile(const CFileRef& file) const

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -24,14 +25,14 @@ std::string TemporaryParent()
     return folder && folder[0] == '/' ? folder : "/tmp";
 }
 
-// A read-write file without a name in the temporary folder, or -1.
-int OpenNamelessFile()
+// A read-write file without a name in `parent`, or -1 with errno set.
+int OpenNamelessFile(const std::string& parent)
 {
-    const std::string parent = TemporaryParent();
     int fd = ::open(parent.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
     // File systems without O_TMPFILE: a name for a moment only.
-    std::string name = parent + "/tidewell-body-XXXXXX";
+    // The temporary-file prefix of file_replacement.h: a leftover is cleared.
+    std::string name = parent + "/.tidewell-partial-body-XXXXXX";
     fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return -1;
     ::unlink(name.c_str());
@@ -78,6 +79,7 @@ CLDynamicBuffer& CLDynamicBuffer::operator=(const CLDynamicBuffer& other)
     if (this == &other) return *this;
     Clear();
     mSpillSize = other.mSpillSize;
+    mSpillFolder = other.mSpillFolder;
     if (!other.mSpillFd.IsOpen()) {
         (void)AppendBytes(other.mMemory.data(), other.mMemory.size());
         return *this;
@@ -106,6 +108,8 @@ CLDynamicBuffer& CLDynamicBuffer::operator=(CLDynamicBuffer&& other) noexcept
 {
     if (this == &other) return *this;
     mSpillSize = other.mSpillSize;
+    mSpillFolder = other.mSpillFolder;
+    mLastError = other.mLastError;
     mLength = std::exchange(other.mLength, 0);
     mMemory = std::move(other.mMemory);
     other.mMemory.clear();
@@ -119,9 +123,13 @@ bool CLDynamicBuffer::AppendBytes(const void* bytes, std::size_t length)
 {
     if (length == 0) return true;
     if (bytes == nullptr) return false;
-    if (!mSpillFd.IsOpen() && mLength + length > mSpillSize) Spill();
+    if (!mSpillFd.IsOpen() && mLength + length > mSpillSize && !Spill() && !mSpillFolder.empty()) {
+        mLastError = errno != 0 ? errno : EIO;
+        return false;
+    }
     if (mSpillFd.IsOpen()) {
         if (!WriteAt(mSpillFd.Get(), static_cast<const char*>(bytes), length, static_cast<off_t>(mLength))) {
+            mLastError = errno != 0 ? errno : EIO;
             // All or nothing: drop whatever part did reach the file.
             if (::ftruncate(mSpillFd.Get(), static_cast<off_t>(mLength)) != 0) { /* the length says what counts */ }
             return false;
@@ -132,8 +140,10 @@ bool CLDynamicBuffer::AppendBytes(const void* bytes, std::size_t length)
     try {
         mMemory.append(static_cast<const char*>(bytes), length);
     } catch (const std::bad_alloc&) {
+        mLastError = ENOMEM;
         return false;
     } catch (const std::length_error&) {
+        mLastError = ENOMEM;
         return false;
     }
     mLength += length;
@@ -143,13 +153,18 @@ bool CLDynamicBuffer::AppendBytes(const void* bytes, std::size_t length)
 bool CLDynamicBuffer::ReplaceBytes(const void* bytes, std::size_t length)
 {
     CLDynamicBuffer replacement(mSpillSize);
-    if (!replacement.AppendBytes(bytes, length)) return false;
+    replacement.mSpillFolder = mSpillFolder;
+    if (!replacement.AppendBytes(bytes, length)) {
+        mLastError = replacement.mLastError;
+        return false;
+    }
     *this = std::move(replacement);
     return true;
 }
 
 void CLDynamicBuffer::Clear()
 {
+    mLastError = 0;
     mSpillFd.Reset();
     mMemory.clear();
     mMemory.shrink_to_fit();
@@ -158,7 +173,7 @@ void CLDynamicBuffer::Clear()
 
 bool CLDynamicBuffer::Spill()
 {
-    CUniqueFd fd(OpenNamelessFile());
+    CUniqueFd fd(OpenNamelessFile(mSpillFolder.empty() ? TemporaryParent() : mSpillFolder));
     if (!fd.IsOpen()) return false;
     if (!WriteAt(fd.Get(), mMemory.data(), mMemory.size(), 0)) return false;
     mSpillFd = std::move(fd);

@@ -2,15 +2,19 @@
 // moves them to a file of its own once they pass a size (a response body).
 //
 // The spill file is nameless from the start (O_TMPFILE in $TMPDIR or /tmp,
-// mode 0600), or, where the file system cannot make one, unlinked right after
-// mkstemp made it: a killed process leaves nothing behind. When no spill file
-// can be made the bytes stay in memory.
+// or in the buffer's spill folder, mode 0600), or, where the file system
+// cannot make one, unlinked right after mkstemp made it: a killed process or
+// a failed transfer leaves nothing behind. When no spill file can be made in
+// the temporary folder the bytes stay in memory; a buffer with a spill folder
+// of its own (a response body, beside the mirror it is saved in) fails the
+// append instead, so a full disk is told and never fills memory.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "foundation/files/file_ref.h"
 #include "platform/posix/unique_fd.h"
@@ -37,6 +41,11 @@ public:
     [[nodiscard]] bool ReplaceBytes(const void* bytes, std::size_t length);
     // Empties the buffer and removes its spill file.
     void Clear();
+    // Where the spill file goes (an existing folder; empty: the temporary
+    // folder). Set before the buffer spills.
+    void SetSpillFolder(std::string folder) { mSpillFolder = std::move(folder); }
+    // The errno value of the last append that failed, 0 when none did.
+    [[nodiscard]] int LastError() const { return mLastError; }
 
     // Every byte, in `out`; false when memory runs out or the spill file
     // cannot be read (`out` is then empty).
@@ -64,6 +73,8 @@ private:
     [[nodiscard]] bool ReadSpilled(char* into, std::size_t count) const;
 
     std::size_t mSpillSize = kDefaultSpillSize;
+    std::string mSpillFolder;
+    int mLastError = 0;
     std::size_t mLength = 0;
     std::string mMemory;
     CUniqueFd mSpillFd;

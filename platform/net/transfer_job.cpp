@@ -95,7 +95,8 @@ bool TransferJob::Configure(CURL* easy, std::string& error)
     set(CURLOPT_SHARE, SharedCaches());
     // HTTP/1.1 keeps the header text exactly as the server sent it.
     set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    // The mirror saves the bytes the server sends.
+    // A body the server compressed is decoded by ContentDecoder, whose
+    // memory stays bounded while a transfer is paused.
     set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
     set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     set(CURLOPT_ERRORBUFFER, errorBuffer_);
@@ -201,6 +202,7 @@ size_t TransferJob::TakeHeaderLine(const char* data, size_t size)
     statusCode_ = status;
     rawHeader_ = std::move(headerBlock_);
     headerBlock_.clear();
+    decoder_ = ContentDecoder::ForHeader(rawHeader_);
     NoteExpectedSize();
     calledThisTurn_ = true;
     if (!CallSink([&] { sink_.OnResponseHeader(statusCode_, rawHeader_); })) return 0;
@@ -227,13 +229,8 @@ size_t TransferJob::TakeBody(const char* data, size_t size)
     }
     received_ += size;
     windowBytes_ += size;
-    bool wanted = true;
     calledThisTurn_ = true;
-    if (!CallSink([&] { wanted = sink_.OnBodyBytes(data, size); })) return 0;
-    if (!wanted) {
-        stop_ = StopReason::kCancelled;
-        return 0;
-    }
+    if (!DeliverBody(data, size)) return 0;
     if (!CallSink([&] { sink_.OnProgress(received_, expected_); })) return 0;
     bool pause = false;
     if (!CallSink([&] { pause = sink_.PauseAfterBody(); })) return 0;
@@ -242,6 +239,24 @@ size_t TransferJob::TakeBody(const char* data, size_t size)
         curl_easy_pause(easy_, CURLPAUSE_ALL);
     }
     return size;
+}
+
+bool TransferJob::DeliverBody(const char* data, size_t size)
+{
+    bool wanted = true;
+    if (!decoder_) {
+        if (!CallSink([&] { wanted = sink_.OnBodyBytes(data, size); })) return false;
+    } else {
+        bool decoded = false;
+        const auto out = [&](const char* piece, std::size_t count) { return wanted = sink_.OnBodyBytes(piece, count); };
+        if (!CallSink([&] { decoded = decoder_->Decode(data, size, out); })) return false;
+        if (!decoded && wanted) {
+            stop_ = StopReason::kBadEncoding;
+            return false;
+        }
+    }
+    if (!wanted) stop_ = StopReason::kCancelled;
+    return wanted;
 }
 
 int TransferJob::CheckProgress(curl_off_t uploadNow)
@@ -339,6 +354,9 @@ TransferResult TransferJob::Finish(CURLcode code)
         return result;
     case StopReason::kSinkFailed:
         result.errorText = "the receiver failed: " + sinkError_;
+        return result;
+    case StopReason::kBadEncoding:
+        result.errorText = "the compressed body is damaged";
         return result;
     case StopReason::kNone:
         break;

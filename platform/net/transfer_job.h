@@ -9,8 +9,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/net/content_decoder.h"
 #include "platform/net/transfer_request.h"
 #include "platform/net/transfer_result.h"
 #include "platform/net/transfer_sink.h"
@@ -50,7 +52,7 @@ public:
     TransferResult FinishFailed(std::string errorText);
 
 private:
-    enum class StopReason { kNone, kCancelled, kStalled, kTooSlow, kTooLarge, kSinkFailed };
+    enum class StopReason { kNone, kCancelled, kStalled, kTooSlow, kTooLarge, kSinkFailed, kBadEncoding };
 
     static size_t HeaderCallback(char* data, size_t size, size_t count, void* user);
     static size_t BodyCallback(char* data, size_t size, size_t count, void* user);
@@ -59,6 +61,9 @@ private:
 
     size_t TakeHeaderLine(const char* data, size_t size);
     size_t TakeBody(const char* data, size_t size);
+    // Hands body bytes as the server sent them to the sink, decoded when the
+    // server compressed them; false (with stop_ set) to end the transfer.
+    bool DeliverBody(const char* data, size_t size);
     int CheckProgress(curl_off_t uploadNow);
     void MarkActivity() { lastActivity_ = std::chrono::steady_clock::now(); }
     void StartRateWindow(std::chrono::steady_clock::time_point now);
@@ -81,6 +86,7 @@ private:
     std::string headerBlock_;  // the block being received
     std::string rawHeader_;    // the final block
     bool headerDone_ = false;
+    std::unique_ptr<ContentDecoder> decoder_;
     int statusCode_ = 0;
     std::uint64_t received_ = 0;
     std::int64_t expected_ = -1;

@@ -11,7 +11,9 @@
 
 #include "engine/crawl/start_redirection.h"
 #include "tests/crawl/crawl_test_support.h"
+#include "tests/support/ftp_peer.h"
 #include "tests/support/http_peer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -52,9 +54,17 @@ TEST_F(CrawlFetch, RedirectsAreFollowedThreeTimesAndMarkBothEndsVisited)
     CConfiguration configuration = MakeConfiguration();
     configuration.mMiscOptions.generateSiteMap = 1;
     configuration.mMiscOptions.siteMapFormat = 2;
+    configuration.mMiscOptions.errorLinks = 1;
     RecordingGrabber window(configuration);
     ASSERT_TRUE(RunGrab(window, configuration, peer.Url("/")));
 
+    // The chain dropped at the limit is an error, told with its reason.
+    EXPECT_EQ(window.progress.errors, 1u);
+    EXPECT_TRUE(window.Logged("Too many redirects: " + peer.Url("/chain1") + " (not followed: " +
+                              peer.Url("/chain4") + " to /end)"))
+        << window.LogTranscript();
+    EXPECT_EQ(Report(peer, ".errors.txt"), "Errors: \n\n" + peer.Url("/chain1") + "\nReferred from: " +
+                                               peer.Url("/") + "\nReason: too many redirects\n\n");
     EXPECT_EQ(peer.RequestCount("/new", "GET"), 1) << "a redirect target is not fetched again";
     for (const char* hop : {"/chain1", "/chain2", "/chain3", "/chain4"})
         EXPECT_EQ(peer.RequestCount(hop, "GET"), 1) << hop;
@@ -284,6 +294,59 @@ TEST_F(CrawlFetch, AFailedSaveIsAnErrorAndNotAGrabbedFile)
 
 namespace {
 
+// A server may compress a page nobody asked to have compressed: it is saved
+// as the page it is, and its links are followed. One whose compressed bytes
+// are damaged is an error, never a page saved half decoded.
+TEST_F(CrawlFetch, ACompressedAnswerIsSavedDecoded)
+{
+    // gzip of the page below.
+    static constexpr char kZipped[] =
+        "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xb3\xc9\x28\xc9\xcd\xb1\xb3\xc9\x48\x4d\x4c\xb1\xb3\x29"
+        "\xc9\x2c\xc9\x49\xb5\x8b\xca\x2c\x28\x48\x4d\xb1\xd1\x87\xf0\x6c\xf4\x21\x72\x49\xf9\x29\x95\x76"
+        "\x36\x89\x0a\x19\x45\xa9\x69\xb6\x4a\x79\xa9\x15\x25\x7a\x20\xad\x4a\x76\x20\xa6\x8d\x7e\xa2\x9d"
+        "\x42\x15\x58\x9f\x42\x41\x62\x7a\xaa\x8d\x3e\x44\xb9\x3e\xd8\x74\x00\xb2\x7d\x6a\x63\x64\x00\x00"
+        "\x00";
+    const std::string page =
+        "<html><head><title>Zipped</title></head><body><a href=\"next.html\">next</a> zipped page</body></html>";
+    std::string damaged(kZipped, sizeof kZipped - 1);
+    damaged[40] = static_cast<char>(damaged[40] ^ 0x55);
+    HttpPeer peer({
+        {.path = "/", .headers = {{"Content-Encoding", "gzip"}}, .body = std::string(kZipped, sizeof kZipped - 1)},
+        {.path = "/next.html", .body = Page("Next", "<a href=\"damaged.html\">d</a>")},
+        {.path = "/damaged.html", .headers = {{"Content-Encoding", "gzip"}}, .body = damaged},
+    });
+    CConfiguration configuration = MakeConfiguration();
+    RecordingGrabber window(configuration);
+    ASSERT_TRUE(RunGrab(window, configuration, peer.Url("/")));
+    const auto tree = ReadTree(Mirror());
+    EXPECT_EQ(tree.at(Host(peer) + "Index.html"), page);
+    EXPECT_TRUE(tree.contains(Host(peer) + "next.html"));
+    EXPECT_FALSE(tree.contains(Host(peer) + "damaged.html"));
+    EXPECT_EQ(std::to_string(window.progress.errors), "1");
+    // What goes on the wire stays the program's own: no encoding is asked for.
+    for (const HttpRequestRecord& request : peer.Requests())
+        EXPECT_FALSE(request.Header("Accept-Encoding").has_value()) << request.head;
+}
+
+// An FTP folder's answer is the server's listing: saved as a text under a
+// name that opens as one, never read as a page, and not followed.
+TEST_F(CrawlFetch, AnFtpFolderIsSavedAsItsListingInATextFile)
+{
+    TempDir root;
+    root.Write("pub/readme.txt", "plain text over ftp");
+    FtpPeer peer(root.Path());
+    CConfiguration configuration = MakeConfiguration();
+    RecordingGrabber window(configuration);
+    ASSERT_TRUE(RunGrab(window, configuration, peer.Url("/pub/")));
+    const auto tree = ReadTree(Mirror());
+    const std::string folder = "127.0.0.1/" + std::to_string(peer.Port()) + "/pub/";
+    ASSERT_TRUE(tree.contains(folder + "Index.txt")) << ::testing::PrintToString(tree);
+    EXPECT_NE(tree.at(folder + "Index.txt").find("readme.txt"), std::string::npos);
+    EXPECT_FALSE(tree.contains(folder + "Index.html"));
+    EXPECT_FALSE(tree.contains(folder + "readme.txt")) << "FTP folders are not followed";
+    EXPECT_EQ(std::to_string(window.progress.errors), "0");
+}
+
 // The start check reads the start page and hands its answer to the crawl,
 // which takes it, cookies included, instead of asking again. A page the
 // check could not read whole is asked for anew, and so is one whose answer
@@ -303,12 +366,14 @@ TEST_F(CrawlFetch, TheStartPageIsAskedForOnceWhenTheStartCheckReadItWhole)
         bool quick;
         bool handed;
         int startRequests;
+        bool missing = false;
     } rows[] = {
         {"/", "/", false, true, 1},
         {"/", "/", true, true, 1},
         {"", "/", true, true, 1},  // the crawl spells it with its slash
         {"/big.html", "/big.html", false, true, 2},
         {"/", "/", false, false, 2},
+        {"/gone.html", "/gone.html", false, true, 1, true},  // the 404 answers the crawl too
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.start) + (row.quick ? " quick" : "") + (row.handed ? "" : " not handed"));
@@ -329,6 +394,7 @@ TEST_F(CrawlFetch, TheStartPageIsAskedForOnceWhenTheStartCheckReadItWhole)
             ASSERT_TRUE(RunGrab(window, configuration, url, std::move(collaborators)));
         }
         EXPECT_EQ(peer.RequestCount(row.target, "GET"), before + row.startRequests);
+        if (row.missing) continue;
         EXPECT_EQ(peer.RequestCount("/next.html", "GET"), nextBefore + 1);
         // Check and crawl run on the one transfer service: its kept-alive
         // connection serves both (a page read in part costs one more).

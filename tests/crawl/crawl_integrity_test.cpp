@@ -18,6 +18,7 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/crawl/grab_failure.h"
 #include "engine/crawl/start_redirection.h"
 #include "platform/posix/file_replacement.h"
 #include "tests/crawl/crawl_test_support.h"
@@ -56,21 +57,21 @@ std::vector<std::string> TemporaryItems(const std::string& folder)
     return found;
 }
 
-// The child crawl holds a body's spill file: a file, named or not, in the
-// temporary folder of its own test root, which lies in `folder` (the
-// parent's temporary folder). Files elsewhere in its root, such as the
-// preferences it writes while it starts, do not count: a kill then would
-// come before the crawl began.
+// An open file (`target`, as /proc tells it) is a body's spill file: a file
+// without a name directly in the download folder `folder`, where the body is
+// to be saved (the files the mirror writer makes lie in the host's folders
+// below it).
+bool IsSpillFile(const std::string& target, const std::string& folder)
+{
+    return target.starts_with(folder + "/") && target.ends_with(" (deleted)") &&
+           target.find('/', folder.size() + 1) == std::string::npos;
+}
+
 bool HoldsSpillFile(pid_t process, const std::string& folder)
 {
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
-        const std::string target = fs::read_symlink(entry.path(), error).string();
-        if (!target.starts_with(folder + "/")) continue;
-        const std::string_view inRoot = std::string_view(target).substr(folder.size() + 1);
-        const std::size_t slash = inRoot.find('/');
-        if (slash != std::string_view::npos && inRoot.substr(slash).starts_with("/tmp/")) return true;
-    }
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", error))
+        if (IsSpillFile(fs::read_symlink(entry.path(), error).string(), folder)) return true;
     return false;
 }
 
@@ -140,7 +141,7 @@ TEST_F(CrawlIntegrity, ACrawlKilledMidTransferLeavesNoPartialFileAndTheNextOneRe
     bool midTransfer = false;
     for (int wait = 0; wait < 1200 && !midTransfer; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        midTransfer = HoldsSpillFile(child, Root() + "/tmp");
+        midTransfer = HoldsSpillFile(child, Mirror());
     }
     ::kill(child, SIGKILL);
     int status = 0;
@@ -151,7 +152,7 @@ TEST_F(CrawlIntegrity, ACrawlKilledMidTransferLeavesNoPartialFileAndTheNextOneRe
     EXPECT_TRUE(tree.contains(host + "Index.html"));
     EXPECT_FALSE(tree.contains(host + "big.bin")) << "cut short under its own name";
     EXPECT_TRUE(TemporaryItems(Mirror()).empty());
-    // The child's spill file had no name: its temporary folder is empty.
+    // The child's spill file had no name, and its temporary folder was not used.
     for (const auto& entry : fs::directory_iterator(Root() + "/tmp")) {
         if (!fs::is_directory(entry.path() / "tmp")) continue;
         EXPECT_TRUE(fs::is_empty(entry.path() / "tmp")) << entry.path();
@@ -210,6 +211,80 @@ TEST_F(CrawlIntegrity, AFullDiskLeavesNoPartialFileAndTheNextCrawlCompletesIt)
     EXPECT_EQ(FileText(small + "/" + host + "big.bin"), big);
     const auto links = CheckMirrorLinks(small);
     EXPECT_TRUE(links.broken.empty()) << ::testing::PrintToString(links.broken);
+}
+
+// A body that never ends grows in the download folder, shown as it grows,
+// until a stop ends it or the disk is full; either way nothing of it stays.
+TEST_F(CrawlIntegrity, AnEndlessBodyGrowsBesideTheMirrorUntilAStopOrAFullDisk)
+{
+    HttpPeer peer({
+        {.path = "/", .body = Page("Start", "<a href=\"endless.bin\">e</a> <a href=\"after.html\">after</a>")},
+        {.path = "/endless.bin",
+         .headers = {{"Content-Type", "application/octet-stream"}},
+         .body = Bytes(64u << 10),
+         .endless = true},
+        {.path = "/after.html", .body = Page("After", "after")},
+    });
+    const std::string small = mRoot.MakeFolder("small");
+    const bool mounted = ::mount("tidewell-test", small.c_str(), "tmpfs", 0, "size=1m") == 0;
+    struct Unmount {
+        std::string path;
+        bool mounted;
+        ~Unmount()
+        {
+            if (mounted) ::umount2(path.c_str(), MNT_DETACH);
+        }
+    } unmount{small, mounted};
+    const std::string host = Host(peer);
+    for (const bool quick : {false, true}) {
+        SCOPED_TRACE(quick ? "quicker grabber" : "grabber");
+        fs::remove_all(Mirror());
+        fs::create_directory(Mirror());
+        CConfiguration configuration = MakeConfiguration();
+        configuration.mGeneralOptions.timeout = 600;  // only a stop or the disk ends it
+        RecordingGrabber grabber(configuration);
+        RecordingQuickGrabber quicker(configuration);
+        RecordedCrawl& window = quick ? static_cast<RecordedCrawl&>(quicker) : grabber;
+        auto received = [&] {
+            const auto shown = quick ? window.Posted() : window.transfers;
+            return shown.empty() ? std::uint64_t{0} : shown.back().received;
+        };
+        auto* thread = NewCrawlThread(window, configuration, peer.Url("/"));
+        thread->Resume();
+        // Progress posted from the transfer's thread wakes no fiber: look
+        // at it between short turns of the scheduler.
+        for (int turn = 0; turn < 600 && received() <= (8u << 20); ++turn)
+            RunUntil([] { return false; }, std::chrono::milliseconds(100));
+        ASSERT_GT(received(), 8u << 20);
+        EXPECT_TRUE(HoldsSpillFile(::getpid(), Mirror()));
+        thread->StopCrawl(false);
+        ASSERT_TRUE(RunUntil([&] { return window.Ended(); }, std::chrono::seconds(60)));
+        // The transfer lets go of its body as it ends.
+        EXPECT_TRUE(RunUntil([&] { return !HoldsSpillFile(::getpid(), Mirror()); }, std::chrono::seconds(10)));
+        EXPECT_FALSE(ReadTree(Mirror()).contains(host + "endless.bin"));
+
+        if (!mounted) continue;
+        fs::remove_all(small + "/127.0.0.1");
+        configuration = MakeConfiguration();
+        configuration.mGeneralOptions.localPath = small.c_str();
+        configuration.mMiscOptions.logFolder = small.c_str();
+        RecordingGrabber fullGrabber(configuration);
+        RecordingQuickGrabber fullQuicker(configuration);
+        RecordedCrawl& full = quick ? static_cast<RecordedCrawl&>(fullQuicker) : fullGrabber;
+        const int asked = peer.RequestCount("/endless.bin");
+        ASSERT_TRUE(RunGrab(full, configuration, peer.Url("/"), std::chrono::seconds(60)));
+        ASSERT_TRUE(full.outcome.has_value());
+        EXPECT_EQ(full.outcome->failure, std::string(kDiskFullFailure) + " (" + small + ": No space left on device)");
+        EXPECT_TRUE(full.Logged("The file could not be saved: " + peer.Url("/endless.bin") +
+                                " (No space left on device)"))
+            << full.LogTranscript();
+        EXPECT_EQ(peer.RequestCount("/endless.bin"), asked + 1) << "a full disk is not asked again";
+        const auto tree = ReadTree(small);
+        EXPECT_TRUE(tree.contains(host + "Index.html"));
+        EXPECT_FALSE(tree.contains(host + "endless.bin"));
+        EXPECT_TRUE(TemporaryItems(small).empty());
+    }
+    if (!mounted) GTEST_SKIP() << "no tmpfs can be mounted here for the full disk";
 }
 
 TEST_F(CrawlIntegrity, ATransferBelowTheRateFloorEndsAsStalled)
@@ -321,7 +396,7 @@ public:
         if (text != "Processing response") return;
         std::error_code error;
         for (const auto& entry : fs::directory_iterator("/proc/self/fd", error)) {
-            if (!fs::read_symlink(entry.path(), error).string().starts_with(mFolder + "/")) continue;
+            if (!IsSpillFile(fs::read_symlink(entry.path(), error).string(), mFolder)) continue;
             if (::truncate(entry.path().c_str(), 1) == 0) ++cuts;
         }
     }
@@ -351,7 +426,7 @@ TEST_F(CrawlIntegrity, ABodyThatCannotBeReadBackIsAnErrorNotAnEmptyPage)
         configuration.mMiscOptions.logFolder = mirror.c_str();
         configuration.mGeneralOptions.saveAction = c.saveAction;
         configuration.mMiscOptions.errorLinks = 1;
-        SpillCuttingGrabber window(configuration, Root() + "/tmp");
+        SpillCuttingGrabber window(configuration, mirror);
         ASSERT_TRUE(RunGrab(window, configuration, peer.Url("/")));
         EXPECT_GT(window.cuts, 0) << c.saveAction;
         EXPECT_EQ(std::to_string(window.progress.errors), "1") << c.saveAction;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/crawl/start_redirection.h"
 #include "tests/crawl/crawl_test_support.h"
 #include "tests/support/http_peer.h"
 
@@ -56,11 +57,15 @@ TEST_F(CrawlSession, CookiesAreSentWithinACrawlAndKeptForTheNextOne)
     EXPECT_NE(cookieFile.find("<string>sid</string>"), std::string::npos) << cookieFile;
     EXPECT_NE(cookieFile.find("<string>abc</string>"), std::string::npos) << cookieFile;
 
-    // A new crawl of the same host into the same folder starts with them.
+    // A new crawl of the same host into the same folder starts with them,
+    // from the start check's request on.
     std::filesystem::remove(Mirror() + "/" + Host(peer) + "private.html");
     CConfiguration configuration = MakeConfiguration();
+    std::string start = peer.Url("/private.html");
+    CStartAnswer answer;
+    EXPECT_EQ(FollowStartRedirections(configuration, start, 11, &answer), 0);
     RecordingQuickGrabber window(configuration);
-    ASSERT_TRUE(RunQuickGrab(window, configuration, peer.Url("/private.html")));
+    ASSERT_TRUE(RunQuickGrab(window, configuration, start, StandardCrawlCollaborators({}, std::move(answer))));
     const auto requests = RequestsFor(peer, "/private.html");
     ASSERT_EQ(requests.size(), 2u);
     // The saved cookie comes back; the session's own cookie has expired.
@@ -68,6 +73,24 @@ TEST_F(CrawlSession, CookiesAreSentWithinACrawlAndKeptForTheNextOne)
     EXPECT_EQ(requests[0].HeaderValues("Cookie"), (std::vector<std::string>{"sid=abc; visit=1"}));
     EXPECT_EQ(requests[1].HeaderValues("Cookie"), std::vector<std::string>{"sid=abc"});
     EXPECT_EQ(ReadTree(Mirror()).at(Host(peer) + "private.html"), Page("members only"));
+}
+
+// A download folder whose path passes 255 bytes keeps its files at the whole
+// path, the cookie file among them.
+TEST_F(CrawlSession, ADeepDownloadFolderKeepsItsCookieFileAtItsWholePath)
+{
+    HttpPeer peer({{.path = "/", .body = Page("home"),
+                    .setCookies = {"sid=abc; Path=/; Expires=Wed, 01 Jan 2053 00:00:00 GMT"}}});
+    const std::string deep = mRoot.MakeFolder("mirror/" + std::string(200, 'd') + "/" + std::string(100, 'e'));
+    ASSERT_GT(deep.size(), 300u);
+    CConfiguration configuration = MakeConfiguration();
+    configuration.mGeneralOptions.localPath = deep.c_str();
+    configuration.mMiscOptions.logFolder = deep.c_str();
+    RecordingGrabber window(configuration);
+    ASSERT_TRUE(RunGrab(window, configuration, peer.Url("/")));
+    const std::string cookieFile = deep + "/127.0.0.1-" + std::to_string(peer.Port()) + ".cookies.plist";
+    EXPECT_NE(FileText(cookieFile).find("<string>sid</string>"), std::string::npos) << window.LogTranscript();
+    EXPECT_TRUE(ReadTree(deep).contains(Host(peer) + "Index.html"));
 }
 
 TEST_F(CrawlSession, WithoutCookiesNoneAreSentOrSaved)

@@ -31,6 +31,8 @@ ROUTE keys (only "path" is required):
                   false: never send it; absent: answer Expect: 100-continue
   stall           seconds to wait between the headers and the body
   trickle         {"bytes": n, "delay": seconds}: the body in pieces
+  endless         true: chunked, the body sent again and again until the
+                  client goes away (with trickle: each time in its pieces)
   close_mid_body  N: announce the whole body, send its first N bytes, close
   bare_lf         true: end the status and header lines with LF only
   close           true: send Connection: close and close after the answer
@@ -245,6 +247,7 @@ class Answer:
         self.stall = 0.0
         self.trickle_bytes = 0
         self.trickle_delay = 0.0
+        self.endless = False
         self.close_mid_body = None
         self.bare_lf = False
         self.close = False
@@ -294,7 +297,8 @@ def route_answer(route, request):
         for cookie in spec.get("set_cookies", []):
             headers.append(["Set-Cookie", cookie])
         answer = Answer(status, headers, route.body, spec.get("reason"))
-        answer.chunked = bool(spec.get("chunked", False))
+        answer.endless = bool(spec.get("endless", False)) and bool(route.body)
+        answer.chunked = answer.endless or bool(spec.get("chunked", False))
         answer.stall = float(spec.get("stall", 0))
         trickle = spec.get("trickle")
         if trickle:
@@ -327,9 +331,14 @@ def static_answer(root, request):
 def body_pieces(answer):
     body = answer.body
     if answer.trickle_bytes <= 0 or not body:
-        return [body]
-    step = answer.trickle_bytes
-    return [body[i:i + step] for i in range(0, len(body), step)]
+        pieces = [body]
+    else:
+        step = answer.trickle_bytes
+        pieces = [body[i:i + step] for i in range(0, len(body), step)]
+    while True:
+        yield from pieces
+        if not answer.endless:
+            return
 
 
 def send_answer(sock, request, answer, keep_alive):

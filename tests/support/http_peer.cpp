@@ -90,6 +90,7 @@ JsonValue HttpRoute::ToJson() const
         value.Set("delay", trickle->delaySeconds);
         route.Set("trickle", std::move(value));
     }
+    if (endless) route.Set("endless", true);
     if (closeMidBody) route.Set("close_mid_body", *closeMidBody);
     if (bareLf) route.Set("bare_lf", true);
     if (close) route.Set("close", true);

@@ -51,6 +51,7 @@ struct HttpRoute {
     std::optional<bool> sendContinue{};         // 100 Continue: forced / never
     double stallSeconds = 0;                    // between headers and body
     std::optional<HttpTrickle> trickle{};
+    bool endless = false;                       // chunked, the body again and again
     std::optional<std::size_t> closeMidBody{};  // body bytes sent before closing
     bool bareLf = false;                        // LF-only status and header lines
     bool close = false;                         // Connection: close
