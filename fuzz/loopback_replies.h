@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -41,6 +42,9 @@ public:
     void Serve(std::string_view replies, Client&& client)
     {
         std::thread server([this, replies] {
+            // A client that never connects leaves the server waiting a while only.
+            pollfd waiting{mListener, POLLIN, 0};
+            if (poll(&waiting, 1, 10000) != 1) return;
             const int connection = accept4(mListener, nullptr, nullptr, SOCK_CLOEXEC);
             if (connection < 0) return;
             for (std::size_t sent = 0; sent < replies.size();) {
