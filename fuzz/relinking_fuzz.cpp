@@ -6,6 +6,7 @@
 
 #include "engine/crawl/crawl_relinking.h"
 #include "engine/html/html_page.h"
+#include "engine/html/visible_text.h"
 #include "foundation/files/whole_file.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_folder.h"
@@ -29,6 +30,16 @@ std::vector<CSiteIndex::Item*> IndexTargets(const CHTMLPage& page, CSiteIndex& i
         items.push_back(i % 2 ? &item : nullptr);
     }
     return items;
+}
+
+// The text a reader sees of a page.
+std::string VisibleText(std::string_view page)
+{
+    std::string text;
+    CVisibleTextSpans spans(page);
+    for (std::size_t offset = 0; offset < page.size(); ++offset)
+        if (spans.InText(offset)) text += page[offset];
+    return text;
 }
 
 }  // namespace
@@ -62,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     relinking.BeginURL();
     std::string relinked(body);
     FUZZ_CHECK(relinking.RelinkPage(relinked, page, how, context) == (relinked != body));
+    // Only links change: what a reader sees stays as written.
+    FUZZ_CHECK(VisibleText(relinked) == VisibleText(body));
 
     const std::string file = folder.Path() + "/page.html";
     FUZZ_CHECK(WriteWholeFile(CFileRef(file), relinked).Ok());
@@ -76,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     // The page is corrected in place, never lost.
     std::string corrected;
     FUZZ_CHECK(ReadWholeFile(CFileRef(file), corrected).Ok());
+    FUZZ_CHECK(VisibleText(corrected) == VisibleText(body));
     FUZZ_CHECK(listener.notices.empty());
     return 0;
 }
