@@ -18,3 +18,5 @@ inline std::string_view FuzzText(const unsigned char* data, std::size_t size)
 {
     return std::string_view(reinterpret_cast<const char*>(data), size);
 }
+
+inline bool HasUpperCase(std::string_view text) { return text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != text.npos; }

@@ -1,11 +1,15 @@
-// Link extraction and rewriting over a downloaded page.
+// Link extraction and rewriting over a downloaded page, the scans for
+// spaced-out attribute and dotted links, and where its visible text lies.
 #include <string>
 #include <vector>
 
+#include "engine/html/attribute_links.h"
 #include "engine/html/delimited_links.h"
+#include "engine/html/dotted_links.h"
 #include "engine/html/link_rewriter.h"
 #include "engine/html/link_text.h"
 #include "engine/html/style_links.h"
+#include "engine/html/visible_text.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
@@ -45,12 +49,51 @@ void CheckRewrite(std::string_view page)
     FUZZ_CHECK(kept == page);
 }
 
+// Links found as views of the page come in page order.
+void CheckInOrder(std::string_view page, const std::vector<std::string_view>& links)
+{
+    const char* previous = page.data();
+    for (std::string_view link : links) {
+        FUZZ_CHECK(IsWithin(page, link) && link.data() >= previous);
+        previous = link.data();
+    }
+}
+
+void CheckScans(std::string_view page)
+{
+    std::vector<std::string_view> attributeLinks;
+    CollectAttributeLinks(page, attributeLinks);
+    CheckInOrder(page, attributeLinks);
+
+    std::vector<std::string_view> dotted;
+    CollectDottedLinks(page, dotted, nullptr, false);
+    CheckInOrder(page, dotted);
+    for (std::string_view link : dotted) FUZZ_CHECK(!link.empty() && link.front() != '#');
+    // Reading the markup only never finds more.
+    std::vector<std::string_view> inMarkup;
+    CollectDottedLinks(page, inMarkup, nullptr, false, true);
+    CheckInOrder(page, inMarkup);
+    FUZZ_CHECK(inMarkup.size() <= dotted.size());
+
+    // Asked at every offset in order, as the rewriters do; what plainly
+    // stands in a start tag is never visible text.
+    CVisibleTextSpans spans(page);
+    for (std::size_t offset = 0; offset < page.size(); ++offset) {
+        const bool inText = spans.InText(offset);
+        (void)spans.InComment(offset);
+        (void)spans.InPostFormTag(offset);
+        (void)spans.AtInertValue(offset);
+        if (IsPlainlyInStartTag(page, offset)) FUZZ_CHECK(!inText);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
 {
     const std::string_view page = FuzzText(data, size);
     CheckRewrite(page);
+    CheckScans(page);
 
     std::vector<std::string> links;
     ExtractDelimitedLinks(page, DefaultDelimiterPairs(), links);

@@ -121,6 +121,7 @@ std::string CCrawlRelinking::LinkLocalPath(std::string_view target, std::string_
 bool CCrawlRelinking::RelinkPage(std::string& body, const CHTMLPage& page, const SPageRelinking& how,
                                  CPageContext& context)
 {
+    mPageIsMarkup = how.markup;
     bool outgrown = false;
     const bool replaced = RelinkPageLinks(body, page, how, mSiteIndex, context, mPagePendingTargets, outgrown);
     if (outgrown)
@@ -221,7 +222,7 @@ void CCrawlRelinking::RegisterSavedPage(const std::string& file, const std::stri
     const auto pageIndex = static_cast<std::uint32_t>(mSavedPages.size());
     const std::size_t slash = pathFromRoot.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : pathFromRoot.substr(0, slash + 1);
-    mSavedPages.push_back(CSavedPage{file, std::move(folder)});
+    mSavedPages.push_back(CSavedPage{file, std::move(folder), mPageIsMarkup});
     for (CSiteIndex::Item* target : mPagePendingTargets) {
         CSiteEntry& entry = target->second;
         if (entry.pendingPages.empty() || entry.pendingPages.back() != pageIndex) entry.pendingPages.push_back(pageIndex);
@@ -302,6 +303,7 @@ void CCrawlRelinking::FinishRelinking()
         std::string resolved;
         CGrowthAllowance allowance(text.size());
         bool outgrown = false;
+        CVisibleTextSpans visibleText(text);
         auto correct = [&](const CLinkOccurrence& occurrence, std::string& replacement) -> ERewrite {
             const std::string_view link = occurrence.link;
             const std::size_t hash = link.find('#');
@@ -309,6 +311,9 @@ void CCrawlRelinking::FinishRelinking()
             const std::string_view fragment = hash == std::string_view::npos ? std::string_view() : link.substr(hash);
             if (path.empty() || path.front() == '/' || HasURIScheme(path) || !IsMarkupLink(text, occurrence))
                 return ERewrite::kKeep;
+            // What the reader sees stays as written, as it did when the page
+            // was first rewritten.
+            if (saved.markup && visibleText.InText(occurrence.offset)) return ERewrite::kKeep;
             resolved = RemoveDotSegments("/" + saved.folder + std::string(path));
             auto found = corrections.find(std::string_view(resolved).substr(1));
             if (found == corrections.end()) return ERewrite::kKeep;

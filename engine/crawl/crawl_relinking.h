@@ -95,6 +95,7 @@ private:
     struct CSavedPage {
         std::string file;
         std::string folder;  // path from the mirror's root, "" or ending in "/"
+        bool markup = false;  // a page of markup, not a style sheet
     };
     struct CLinkCorrection {
         std::string oldPath;
@@ -107,6 +108,8 @@ private:
     CSiteIndex& mSiteIndex;
     std::vector<CSavedPage> mSavedPages;
     std::vector<CLinkCorrection> mCorrections;
-    // The targets the page being rewritten links to before their files exist.
+    // The targets the page being rewritten links to before their files
+    // exist, and whether that page is markup.
     std::vector<CSiteIndex::Item*> mPagePendingTargets;
+    bool mPageIsMarkup = false;
 };

@@ -57,18 +57,20 @@ bool SplitAuthority(std::string_view url, CAuthorityParts& parts)
     return true;
 }
 
-// The host[:port] without a default or empty port; whether it had one.
+// The host[:port] without a default or empty port; whether it had one. A
+// port dropped may uncover another ("h::80"), which goes too, so the form
+// of a form is itself.
 std::string_view WithoutDefaultPort(std::string_view hostAndPort, std::string_view scheme, bool& dropped)
 {
-    const std::size_t colon = PortColon(hostAndPort);
     dropped = false;
-    if (colon == std::string_view::npos) return hostAndPort;
-    const std::string_view port = hostAndPort.substr(colon + 1);
-    if (port.empty() || port == DefaultPort(scheme)) {
+    for (;;) {
+        const std::size_t colon = PortColon(hostAndPort);
+        if (colon == std::string_view::npos) return hostAndPort;
+        const std::string_view port = hostAndPort.substr(colon + 1);
+        if (!port.empty() && port != DefaultPort(scheme)) return hostAndPort;
         dropped = true;
-        return hostAndPort.substr(0, colon);
+        hostAndPort = hostAndPort.substr(0, colon);
     }
-    return hostAndPort;
 }
 
 void AppendLower(std::string& out, std::string_view text)
@@ -109,6 +111,14 @@ bool HasEscapeToNormalize(std::string_view text)
     return false;
 }
 
+// Whether `out` ends in "%" or "%" and a hex digit.
+bool EndsInEscapeStart(std::string_view out)
+{
+    const std::size_t size = out.size();
+    if (size >= 1 && out[size - 1] == '%') return true;
+    return size >= 2 && out[size - 2] == '%' && IsAsciiHexDigit(static_cast<unsigned char>(out[size - 1]));
+}
+
 void AppendWithNormalEscapes(std::string& out, std::string_view text)
 {
     char buffer[3];
@@ -120,7 +130,16 @@ void AppendWithNormalEscapes(std::string& out, std::string_view text)
             continue;
         }
         out.append(text, copied, at - copied);
-        out += normal;
+        // A hex digit decoded after "%" or "%h" would make an escape that
+        // the text does not hold (and the next form would change again):
+        // it stays escaped.
+        if (normal.size() == 1 && IsAsciiHexDigit(static_cast<unsigned char>(normal[0])) && EndsInEscapeStart(out)) {
+            out += '%';
+            out += AsciiUpper(text[at + 1]);
+            out += AsciiUpper(text[at + 2]);
+        } else {
+            out += normal;
+        }
         at += 3;
         copied = at;
     }

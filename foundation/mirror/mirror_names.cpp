@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/posix/file_replacement.h"
+
 namespace {
 
 // Hex digits of the digest a cut or distinct name carries: short, and with
@@ -120,10 +122,14 @@ std::string SafeMirrorName(std::string_view name)
     out.reserve(name.size());
     std::vector<std::size_t> boundaries;  // piece starts in `out`, kept only for long names
     const bool mayNeedCut = name.size() * 3 > kMirrorNameByteLimit;
+    // A file named as the writers name a file being written would pass for
+    // a killed writer's leftover: never found, and removed by the next
+    // write in its folder. Its first '.' stays escaped.
+    const bool writerName = IsTemporaryFileName(name);
     for (std::size_t at = 0; at < name.size();) {
         if (mayNeedCut) boundaries.push_back(out.size());
         unsigned char c = static_cast<unsigned char>(name[at]);
-        std::size_t length = StaysEscaped(c) ? 0 : Utf8CharLength(name.substr(at));
+        std::size_t length = StaysEscaped(c) || (at == 0 && writerName) ? 0 : Utf8CharLength(name.substr(at));
         if (length == 0) {
             AppendEscape(out, c);
             at += 1;

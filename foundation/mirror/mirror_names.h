@@ -2,9 +2,11 @@
 //
 // A name never leaves its folder: after percent-decoding, "/", NUL and the
 // other control characters (below 0x20, and 0x7F) stay escaped as %XX, a
-// whole name "." or ".." becomes %2E or %2E%2E, bytes that do not form valid
-// UTF-8 stay escaped as %XX (upper-case hex). Valid UTF-8 text is kept as it
-// is, so links and files agree.
+// whole name "." or ".." becomes %2E or %2E%2E, and bytes that do not form
+// valid UTF-8 stay escaped as %XX (upper-case hex). Valid UTF-8 text is kept
+// as it is, so links and files agree. A name that the file writers give a
+// file while writing it (IsTemporaryFileName) keeps its first '.' as %2E, so
+// no saved file passes for a killed writer's leftover.
 //
 // A name longer than the file system's 255 bytes is cut, without splitting a
 // character or an escape, and ends with "~", a digest of the whole name and

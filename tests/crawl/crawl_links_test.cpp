@@ -65,6 +65,7 @@ protected:
         mRoot.Write("site/p.html", "<html><body><a href=\"index.html\">home</a>\n"
                                    "<a href=\"README\">readme</a> <a href=\"guide\">guide</a>\n"
                                    "<p>(trailing \"/p.html\") &lt;img src=\"/p.html\"&gt; URL.createObjectURL(id)</p>"
+                                   "<p>&lt;a href=\"guide\"&gt;</p>"
                                    "</body></html>\n");
         mRoot.Write("site/README", "read me");
         mRoot.Write("site/guide/index.html", "<html><body><a href=\"../p.html\">back</a></body></html>\n");
@@ -253,7 +254,8 @@ TEST_F(CrawlLinks, ExtensionlessLinksAreFetchedWithoutAskingFirst)
     for (std::sregex_iterator at(page.begin(), page.end(), anchor), end; at != end; ++at, ++anchors)
         EXPECT_TRUE(tree.contains(mSite + (*at)[1].str())) << (*at)[0] << " opens no saved file";
     EXPECT_EQ(anchors, 2) << page;
-    EXPECT_NE(page.find("<p>(trailing \"/p.html\") &lt;img src=\"/p.html\"&gt; URL.createObjectURL(id)</p>"),
+    EXPECT_NE(page.find("<p>(trailing \"/p.html\") &lt;img src=\"/p.html\"&gt; URL.createObjectURL(id)</p>"
+                        "<p>&lt;a href=\"guide\"&gt;</p>"),
               std::string::npos)
         << page;
     EXPECT_EQ(Count(requests, "GET /id 404"), 0) << "prose is no style";

@@ -25,6 +25,7 @@ TEST(MirrorNames, DecodedComponentsNeverLeaveTheirFolder)
         {"%2E%2E%2F%2E%2E", "..%2F.."},  // holds no '/', so it is just a name
         {"...", "..."},
         {".hidden", ".hidden"},
+        {"%2Etidewell-partial-0a1b", "%2Etidewell-partial-0a1b"},  // a writer's name for a file being written
         {"a%2Fb", "a%2Fb"},
         {"%2f", "%2F"},
         {"%00", "%00"},

@@ -25,6 +25,7 @@ TEST(URLIdentity, SpellingsOfOneURLShareOneForm)
         {"https://h:443/x", "https://h/x", "h"},
         {"HTTPS://h:8443/x", "https://h:8443/x", "h:8443"},
         {"http://h:80:81/x", "http://h:80:81/x", "h:80:81"},
+        {"http://H::80:/x", "http://h/x", "h"},
         {"http://h?q", "http://h/?q", "h"},
         {"http://h#f", "http://h/#f", "h"},
         {"http://user@h/x", "http://user@h/x", "h"},
@@ -35,6 +36,8 @@ TEST(URLIdentity, SpellingsOfOneURLShareOneForm)
         // only in the case of their hex digits ("%2B" is no '+').
         {"http://h/%7eann/%7E%62ob%2b%2F?q=%41%3d#%5F", "http://h/~ann/~bob%2B%2F?q=A%3D#_", "h"},
         {"http://h/c+d%2Bd%20e%zz%4", "http://h/c+d%2Bd%20e%zz%4", "h"},
+        // A decoded hex digit never completes an escape the text did not hold.
+        {"http://h/%A%64%%41B%%7e", "http://h/%A%64%%41B%~", "h"},
         {"http://%41@H/%41", "http://%41@h/A", "h"},
         {"relative/P.html", "relative/P.html", ""},
         {"mailto:A@B", "mailto:A@B", ""},
