@@ -22,6 +22,10 @@ void InstallLauncherProgress(const std::string& desktopFileName)
     SetDockTileHook([appURI, last = SLauncherProgress{}](const CDockTile& tile) mutable {
         QGuiApplication::setWindowIcon(tile.icon);
         SLauncherProgress now = LauncherProgressFor(tile);
+        // While shown the bar never runs backwards: the share done may dip
+        // as a page queues more links, and with two grabs at once their
+        // tiles take turns. It goes from view when a grab ends, never to 0.
+        if (now.visible && last.visible) now.progress = std::max(now.progress, last.progress);
         // The tile comes spaced out already (see ShowCrawlProgressTile); only
         // a repeat is left out, so the last state always reaches the launcher.
         if (now.visible == last.visible && now.progress == last.progress) return;
@@ -32,7 +36,7 @@ void InstallLauncherProgress(const std::string& desktopFileName)
             QDBusMessage::createSignal("/com/tidewell/launcher", "com.canonical.Unity.LauncherEntry", "Update");
         QVariantMap properties;
         properties.insert("progress-visible", now.visible);
-        properties.insert("progress", now.progress);
+        if (now.visible) properties.insert("progress", now.progress);
         signal << appURI << properties;
         bus.send(signal);
     });

@@ -8,9 +8,9 @@
 
 struct CDockTile;
 
-// The launcher's properties for a tile: progress (0..1) while a crawl runs,
-// none (not visible) after a restore. Never a division: the fraction comes
-// from the tile, which treats a count of 0 as no progress.
+// The launcher's properties for a tile: the share done (0..1) while a crawl
+// runs, none (not visible) after a restore. Never a division: the share
+// comes with the tile, from the crawl that counts its URLs.
 struct SLauncherProgress {
     bool visible = false;
     double progress = 0;

@@ -25,31 +25,35 @@ DockTileHook& Hook()
     return hook;
 }
 
-double Progress(std::int32_t index, std::int32_t count)
+// The share the crawl gave last, for a window's own change of the tile.
+double& LastDoneShare()
 {
-    return ProgressPieDegrees(index, count) / 360.0;
+    static double share = 0;
+    return share;
 }
 
 struct STileValues {
     std::int32_t number, index, count;
+    double doneShare;
 };
 
-void Apply(std::int32_t number, std::int32_t index, std::int32_t count, bool paused);
+void Apply(const STileValues& values, bool paused);
 
 CPacedValue<STileValues>& CrawlTile()
 {
     static CPacedValue<STileValues> tile(kCrawlTileInterval, [](const STileValues& values) {
-        Apply(values.number, values.index, values.count, false);
+        LastDoneShare() = values.doneShare;
+        Apply(values, false);
     });
     return tile;
 }
 
-void Apply(std::int32_t number, std::int32_t index, std::int32_t count, bool paused)
+void Apply(const STileValues& values, bool paused)
 {
     if (!HasGuiApplication()) return;
-    const QImage image = MakeDockTileImage(number, index, count, paused);
+    const QImage image = MakeDockTileImage(values.number, values.index, values.count, paused);
     if (image.isNull()) return;
-    Hook()({QIcon(QPixmap::fromImage(image)), Progress(index, count), paused});
+    Hook()({QIcon(QPixmap::fromImage(image)), values.doneShare, paused});
 }
 
 }  // namespace
@@ -69,26 +73,27 @@ void DrawDockTileProgress(std::int32_t number, std::int32_t index, std::int32_t 
 {
     if (!HasGuiApplication()) return;
     CrawlTile().Overtaken();
-    Apply(number, index, count, false);
+    Apply({number, index, count, LastDoneShare()}, false);
 }
 
 void DrawDockTilePaused(std::int32_t number, std::int32_t index, std::int32_t count)
 {
     if (!HasGuiApplication()) return;
     CrawlTile().Overtaken();
-    Apply(number, index, count, true);
+    Apply({number, index, count, LastDoneShare()}, true);
 }
 
-void ShowCrawlProgressTile(std::int32_t number, std::int32_t index, std::int32_t count)
+void ShowCrawlProgressTile(std::int32_t number, std::int32_t index, std::int32_t count, double doneShare)
 {
     if (!HasGuiApplication()) return;
-    CrawlTile().Offer({number, index, count});
+    CrawlTile().Offer({number, index, count, doneShare});
 }
 
 void RestoreDockTile()
 {
     if (!HasGuiApplication()) return;
     CrawlTile().Overtaken();
+    LastDoneShare() = 0;
     const QImage& icon = ApplicationIconImage();
     Hook()({icon.isNull() ? QIcon() : QIcon(QPixmap::fromImage(icon)), -1, false});
 }

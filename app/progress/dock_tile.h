@@ -15,7 +15,9 @@
 #include <QImage>
 
 // What the tile shows: the icon, and for a running or paused crawl the
-// level's progress from 0 to 1 (negative after a restore).
+// share of it done from 0 to 1 (negative after a restore), for a launcher's
+// progress bar. The icon's pie shows the level; the share runs over all
+// levels, so it does not start over at each.
 struct CDockTile {
     QIcon icon;
     double progress = -1;
@@ -31,7 +33,8 @@ void SetDockTileHook(DockTileHook hook);
 // The 127 x 127 tile on a transparent ground.
 QImage MakeDockTileImage(std::int32_t number, std::int32_t index, std::int32_t count, bool paused);
 
-// At once: for a window's own change (a pause, a resume).
+// At once: for a window's own change (a pause, a resume), which keeps the
+// share the crawl gave last.
 void DrawDockTileProgress(std::int32_t number, std::int32_t index, std::int32_t count);
 void DrawDockTilePaused(std::int32_t number, std::int32_t index, std::int32_t count);
 // The running crawl's progress, which may change far faster than a desktop
@@ -39,6 +42,6 @@ void DrawDockTilePaused(std::int32_t number, std::int32_t index, std::int32_t co
 // change the event loop holds back is dropped when a window's own change or
 // the restore comes first.
 inline constexpr std::chrono::milliseconds kCrawlTileInterval{250};
-void ShowCrawlProgressTile(std::int32_t number, std::int32_t index, std::int32_t count);
+void ShowCrawlProgressTile(std::int32_t number, std::int32_t index, std::int32_t count, double doneShare);
 // Back to the plain application icon, at once.
 void RestoreDockTile();

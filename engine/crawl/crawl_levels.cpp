@@ -1,5 +1,7 @@
 #include "engine/crawl/crawl_levels.h"
 
+#include <algorithm>
+
 #include "engine/html/link_record.h"
 #include "engine/url/url_identity.h"
 
@@ -7,6 +9,8 @@ void CCrawlLevels::BeginStart()
 {
     mLevel = 0;
     mIndex = 0;
+    mLevelSize = 1;
+    mEarlierURLs = 0;
     mNextLevel.clear();
 }
 
@@ -20,8 +24,17 @@ void CCrawlLevels::AdvanceLevel()
 void CCrawlLevels::BeginLevel()
 {
     mNextLevel.clear();
+    mEarlierURLs += mLevelSize;
     mIndex = 1;
     mLevelSize = static_cast<std::int32_t>(mCurrentLevel.size());
+}
+
+double CCrawlLevels::DoneShare(bool nextLevelGrabbed) const
+{
+    // The URL at the index is in progress, not done.
+    const std::int64_t done = mEarlierURLs + std::max(mIndex - 1, 0);
+    const std::int64_t known = mEarlierURLs + mLevelSize + (nextLevelGrabbed ? NextLevelSize() : 0);
+    return known > 0 ? std::min(1.0, static_cast<double>(done) / static_cast<double>(known)) : 0.0;
 }
 
 void CCrawlLevels::Finish()

@@ -39,6 +39,11 @@ public:
     [[nodiscard]] std::int32_t Index() const { return mIndex; }
     [[nodiscard]] std::int32_t LevelSize() const { return mLevelSize; }
     [[nodiscard]] std::int32_t NextLevelSize() const { return static_cast<std::int32_t>(mNextLevel.size()); }
+    // The share of the URLs known so far that are done, over all levels:
+    // a breadth-first crawl has no known total, but this measure carries on
+    // where the last level ended instead of starting over at each level.
+    // The next level counts only when the crawl will go there.
+    [[nodiscard]] double DoneShare(bool nextLevelGrabbed) const;
     // What is shown before the levels begin.
     void ShowFirstLevel()
     {
@@ -88,4 +93,6 @@ private:
     std::int32_t mLevel = 0;
     std::int32_t mIndex = 0;
     std::int32_t mLevelSize = 0;
+    // The URLs of the levels before the one in progress.
+    std::int64_t mEarlierURLs = 0;
 };

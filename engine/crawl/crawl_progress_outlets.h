@@ -11,8 +11,9 @@
 #include "engine/mail/progress_mail.h"
 
 struct CCrawlProgressOutlets {
-    // The crawl moved on: level, index of the URL on the level, level size.
-    std::function<void(std::int32_t number, std::int32_t index, std::int32_t count)> drawTile;
+    // The crawl moved on: level, index of the URL on the level, level size,
+    // and the share done of all the URLs known so far (0..1).
+    std::function<void(std::int32_t number, std::int32_t index, std::int32_t count, double doneShare)> drawTile;
     // The crawl ended, however it ended: the plain application icon again.
     std::function<void()> restoreTile;
     ProgressImageMaker makeImage;

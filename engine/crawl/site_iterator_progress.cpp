@@ -35,5 +35,7 @@ void CSiteIterator::ShowProgress()
     mLastTime = mCollaborators.clock();
     mListener.CrawlProgress(Progress());
     if (mCollaborators.outlets.drawTile)
-        mCollaborators.outlets.drawTile(ShownLevelNumber(mLevels.Level()), mLevels.Index(), mLevels.LevelSize());
+        mCollaborators.outlets.drawTile(
+            ShownLevelNumber(mLevels.Level()), mLevels.Index(), mLevels.LevelSize(),
+            mLevels.DoneShare(mLevels.Level() + 1 < mConfiguration->mGeneralOptions.linkDepth));
 }

@@ -157,8 +157,9 @@ QImage WindowIconImage(int side)
 }
 
 // The launcher and the window icon follow a grab through the real window:
-// progress while it runs, spaced out, and nothing shown with the plain icon
-// again however it ends. The program talks to a private session bus.
+// progress while it runs, spaced out, never running backwards (not at a new
+// level, not from one grab to the next), and nothing shown with the plain
+// icon again however it ends. The program talks to a private session bus.
 TEST(GrabEndToEnd, TheLauncherAndTheWindowIconShowAGrabAndClearWhenItEnds)
 {
     testsupport::SessionBusPeer bus;
@@ -179,6 +180,16 @@ TEST(GrabEndToEnd, TheLauncherAndTheWindowIconShowAGrabAndClearWhenItEnds)
     testsupport::NginxPeer nginx(site);
     testsupport::HttpPeer slow({{.path = "/", .body = Page("<a href=\"slow.html\">slow</a>")},
                                 {.path = "/slow.html", .body = Page("slow"), .stallSeconds = 120}});
+    // Two levels below the start page, each page slow enough in coming for
+    // the launcher to hear where the crawl stands on it.
+    auto link = [](const char* name) { return "<a href=\"" + std::string(name) + ".html\">x</a> "; };
+    testsupport::HttpPeer levels({{.path = "/", .body = Page(link("a") + link("b"))},
+                                  {.path = "/a.html", .body = Page(link("c") + link("d")), .stallSeconds = 0.3},
+                                  {.path = "/b.html", .body = Page(link("e") + link("f")), .stallSeconds = 0.3},
+                                  {.path = "/c.html", .body = Page("c"), .stallSeconds = 0.3},
+                                  {.path = "/d.html", .body = Page("d"), .stallSeconds = 0.3},
+                                  {.path = "/e.html", .body = Page("e"), .stallSeconds = 0.3},
+                                  {.path = "/f.html", .body = Page("f"), .stallSeconds = 0.3}});
     const QImage plainIcon = ApplicationIconImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(plainIcon.isNull());
 
@@ -189,8 +200,11 @@ TEST(GrabEndToEnd, TheLauncherAndTheWindowIconShowAGrabAndClearWhenItEnds)
         int mostUpdates;     // far fewer than the crawl's progress steps
     } cases[] = {
         {"runs to its end", nginx.Url("/index.html"), false, kPages},
+        {"goes two levels deep", levels.Url("/"), false, 20},
         {"stopped by the user", slow.Url("/"), true, 20},
     };
+    // Every update of the grabs in turn: while shown, the bar only grows.
+    std::vector<LauncherUpdate> heard;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         listener.updates.clear();
@@ -220,8 +234,14 @@ TEST(GrabEndToEnd, TheLauncherAndTheWindowIconShowAGrabAndClearWhenItEnds)
             EXPECT_TRUE(updates[i].progress >= 0 && updates[i].progress <= 1) << updates[i].progress;
         }
         for (const LauncherUpdate& update : updates) EXPECT_EQ(update.appURI, "application://tidewell.desktop");
+        EXPECT_FALSE(updates.back().hasProgress) << "hidden, not set back to 0";
+        heard.insert(heard.end(), updates.begin(), updates.end());
         EXPECT_EQ(WindowIconImage(plainIcon.width()), plainIcon) << "the plain icon again";
         delete window;
+    }
+    for (std::size_t i = 1; i < heard.size(); ++i) {
+        if (!heard[i - 1].visible || !heard[i].visible) continue;
+        EXPECT_GE(heard[i].progress, heard[i - 1].progress) << "update " << i << " runs backwards";
     }
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }

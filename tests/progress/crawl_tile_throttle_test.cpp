@@ -71,12 +71,12 @@ TEST(CrawlTileThrottle, ABurstOfCrawlProgressReachesTheTileAFewTimesNewestLast)
     std::vector<CDockTile> tiles;
     SetDockTileHook([&](const CDockTile& tile) { tiles.push_back(tile); });
     constexpr std::int32_t kCalls = 400;
-    for (std::int32_t index = 1; index <= kCalls; ++index) ShowCrawlProgressTile(1, index, kCalls);
+    for (std::int32_t index = 1; index <= kCalls; ++index) ShowCrawlProgressTile(1, index, kCalls, static_cast<double>(index) / kCalls);
     while (tiles.empty() || tiles.back().progress != 1.0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_LT(tiles.size(), std::size_t{kCalls / 4});
 
     // A restore that comes while a tile is held leaves the plain icon last.
-    for (std::int32_t index = 1; index <= 10; ++index) ShowCrawlProgressTile(2, index, 20);
+    for (std::int32_t index = 1; index <= 10; ++index) ShowCrawlProgressTile(2, index, 20, 0.5);
     RestoreDockTile();
     ASSERT_FALSE(tiles.empty());
     EXPECT_LT(tiles.back().progress, 0);

@@ -131,17 +131,20 @@ TEST_F(ProgressPicture, TileChangesReachTheHookAndTheWindowIcon)
     ResetProgressIcons();
     std::vector<CDockTile> tiles;
     SetDockTileHook([&](const CDockTile& tile) { tiles.push_back(tile); });
-    DrawDockTileProgress(2, 1, 4);
+    ShowCrawlProgressTile(2, 1, 4, 0.25);  // the first goes at once
     DrawDockTilePaused(2, 3, 4);
     DrawDockTileProgress(1, 5, 0);
     RestoreDockTile();
-    ASSERT_EQ(tiles.size(), 4u);
+    DrawDockTileProgress(1, 1, 2);
+    ASSERT_EQ(tiles.size(), 5u);
     EXPECT_DOUBLE_EQ(tiles[0].progress, 0.25);
     EXPECT_FALSE(tiles[0].paused);
-    EXPECT_DOUBLE_EQ(tiles[1].progress, 0.75);
+    // A window's own change keeps the share the crawl gave.
+    EXPECT_DOUBLE_EQ(tiles[1].progress, 0.25);
     EXPECT_TRUE(tiles[1].paused);
-    EXPECT_DOUBLE_EQ(tiles[2].progress, 0.0);
+    EXPECT_DOUBLE_EQ(tiles[2].progress, 0.25);
     EXPECT_LT(tiles[3].progress, 0);
+    EXPECT_DOUBLE_EQ(tiles[4].progress, 0.0) << "nothing kept from the crawl before the restore";
     for (const CDockTile& tile : tiles) EXPECT_FALSE(tile.icon.isNull());
     const QImage restored = tiles[3].icon.pixmap(QSize(256, 256)).toImage();
     EXPECT_EQ(restored.convertToFormat(QImage::Format_ARGB32),
