@@ -74,6 +74,9 @@ public:
     // saved, to a target that was saved elsewhere or not at all, are
     // corrected in the saved pages.
     void FinishRelinking();
+    // The program is quitting: the final correction, begun or not, leaves
+    // the pages it has not rewritten yet as they are.
+    void Abandon() { mAbandoned = true; }
 
 private:
     void ShowStatus(const std::string& text);
@@ -99,4 +102,5 @@ private:
     std::vector<CLinkCorrection> mCorrections;
     // The targets the page being rewritten links to before their files exist.
     std::vector<CSiteIndex::Item*> mPagePendingTargets;
+    bool mAbandoned = false;
 };

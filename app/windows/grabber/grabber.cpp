@@ -628,7 +628,10 @@ void CGrabber::OpenHelp() { OpenInDefaultApp(ResourceFolder() + "/help/grabber.h
 
 void CGrabber::CloseAllGrabbers()
 {
-    for (CGrabber* window : WindowsOfClass<CGrabber>()) delete window;
+    for (CGrabber* window : WindowsOfClass<CGrabber>()) {
+        if (window->mThread != nullptr) window->mThread->QuitWithoutRelinking();
+        delete window;
+    }
 }
 
 bool CGrabber::IsAnyGrabberRunning()
