@@ -344,10 +344,14 @@ namespace {
 // whether it is shown and enabled. A grab or a search that starts changes it.
 std::set<std::string> Looks(QWidget& window, const QWidget* except)
 {
+    // The grabber's clock shows the time of day.
+    const QWidget* clock = nullptr;
+    for (CGrabber* grabber : CWindow::WindowsOfClass<CGrabber>())
+        if (grabber->GetWidget() == &window) clock = grabber->FindPaneByID(grabber::kTime)->GetWidget();
     std::set<std::string> looks;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         // Bars move and scroll bars come and go with the layout by themselves.
-        if (widget == except || qobject_cast<QProgressBar*>(widget) != nullptr ||
+        if (widget == except || widget == clock || qobject_cast<QProgressBar*>(widget) != nullptr ||
             qobject_cast<QScrollBar*>(widget) != nullptr)
             continue;
         std::string look = widget->metaObject()->className();
