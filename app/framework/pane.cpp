@@ -22,7 +22,10 @@ QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), stat
 std::string FromQt(const QString& text) { return text.toStdString(); }
 
 // Edit fields tell their listeners about every key, before the field acts on
-// it (the quicker grabber starts on Return).
+// it (the quicker grabber starts on Return). Only the Return and Enter keys
+// are 13 and 3: a chord's text is a control character too (Ctrl+C's is 3),
+// so a chord with Ctrl, Alt or Meta is the field's own (copy, paste, undo)
+// and stands for no character.
 class CKeyForwarder : public QObject {
 public:
     CKeyForwarder(CPane& pane, QObject* parent) : QObject(parent), mPane(pane) {}
@@ -31,6 +34,8 @@ public:
     {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                return QObject::eventFilter(watched, event);
             std::int32_t character = 0;
             if (key->key() == Qt::Key_Return) character = 13;
             else if (key->key() == Qt::Key_Enter) character = 3;

@@ -1,5 +1,6 @@
 #include "app/framework/window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -7,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QPointer>
+#include <QWindow>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,6 +33,43 @@ MenuBarFactory& MenuBars()
 {
     static MenuBarFactory factory;
     return factory;
+}
+
+// The windows in the order they last had the keyboard, latest first.
+std::vector<QPointer<QWidget>>& KeyboardOrder()
+{
+    static std::vector<QPointer<QWidget>> order;
+    return order;
+}
+
+void NoteKeyboardWindow(QWidget* active)
+{
+    if (active == nullptr) return;
+    std::erase_if(KeyboardOrder(), [active](const QPointer<QWidget>& window) { return !window || window == active; });
+    KeyboardOrder().insert(KeyboardOrder().begin(), active);
+}
+
+void FollowTheKeyboard()
+{
+    static const bool following = [] {
+        NoteKeyboardWindow(QApplication::activeWindow());
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focused) {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (focused != nullptr && window->windowHandle() == focused) NoteKeyboardWindow(window);
+        });
+        return true;
+    }();
+    (void)following;
+}
+
+// The window that had the keyboard before `closing`, still shown, takes it.
+void GiveKeyboardToLastWindow(QWidget* closing)
+{
+    for (const QPointer<QWidget>& window : KeyboardOrder()) {
+        if (!window || window == closing || !window->isVisible()) continue;
+        window->activateWindow();
+        return;
+    }
 }
 
 SPaneSpec ContentSpec()
@@ -64,15 +104,17 @@ public:
                     QTimer::singleShot(0, root, [root] { KeepWindowOnScreen(*root); });
             }
             mWindow.mShownOnce = true;
-            if (mWindow.IsDialogKind())
+            if (mWindow.TakesDialogKeys()) {
                 PrepareDialogFocus(mWindow.GetContent(), mWindow.DefaultMessage(), mWindow.GetWidget());
+                mWindow.GetWidget()->activateWindow();
+            }
             break;
         case QEvent::Resize:
             if (QWidget* root = mWindow.GetWidget(); root != nullptr && root->isVisible())
                 KeepMinimumSize(*root, static_cast<QResizeEvent*>(event)->size());
             break;
         case QEvent::KeyPress:
-            if (mWindow.IsDialogKind() &&
+            if (mWindow.TakesDialogKeys() &&
                 HandleDialogKey(mWindow.GetContent(), mWindow.DefaultMessage(), [this] { mWindow.AttemptClose(); },
                                 *static_cast<QKeyEvent*>(event)))
                 return true;
@@ -122,6 +164,7 @@ CWindow::CWindow(const SLayout& layout, CCommander* superCommander)
     if (MenuBars() && layout.kind == EWindowKind::kDocument) {
         if (QMenuBar* bar = MenuBars()(*this)) grid->setMenuBar(bar);
     }
+    FollowTheKeyboard();
     mEvents = new CWindowEvents(*this, root);
     root->installEventFilter(mEvents);
     Windows().push_back(this);
@@ -229,7 +272,10 @@ bool CWindow::AttemptClose()
     if (mClosing) return true;
     if (!AllowClose()) return false;
     mClosing = true;
+    const bool hadKeyboard = GetWidget() != nullptr && GetWidget()->isActiveWindow();
     Hide();
+    // Without a window manager to hand it on, no window would have it.
+    if (hadKeyboard) GiveKeyboardToLastWindow(GetWidget());
     ScheduleCleanup();
     bool anyVisible = false;
     for (CWindow* window : Windows()) anyVisible = anyVisible || window->IsVisible();

@@ -65,6 +65,10 @@ public:
     // presses (Escape asks to close, which a dialog answers as Cancel).
     bool IsDialogKind() const { return mKind == EWindowKind::kDialog; }
     virtual MessageT DefaultMessage() const { return kMsgOK; }
+    // Windows that take Return and Escape as a dialog does, and come up
+    // with the keyboard: the dialogs, and small windows that say something
+    // and wait for a button.
+    virtual bool TakesDialogKeys() const { return IsDialogKind(); }
 
     // Every window that exists, oldest first.
     static const std::vector<CWindow*>& AllWindows();

@@ -21,7 +21,9 @@ bool HasApplicationCommandHandler(std::uint32_t command);
 struct SGrabWindowFamily {
     std::string name;
     std::function<bool()> isAnyRunning;  // running or paused
-    std::function<void()> closeAll;      // each waits for its own crawl to end
+    // The program quits: each window stops its crawl, without the final
+    // relinking, and waits for it to end.
+    std::function<void()> closeAll;
 };
 // Asked in the order added (the quicker grabbers first).
 void AddGrabWindowFamily(SGrabWindowFamily family);

@@ -2,7 +2,6 @@
 // a URL, or any other text), in this instance or, when one runs already for
 // this user, in that one.
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "app/main/outside_requests.h"
+#include "app/main/resource_location.h"
 #include "app/main/single_instance.h"
 #include "app/main/tidewell_app.h"
 #include "foundation/system/bundle_info.h"
@@ -33,22 +33,17 @@ void OnTerminate(int)
     [[maybe_unused]] ssize_t written = write(gSignalPipe[1], &byte, 1);
 }
 
-bool IsFolder(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// An installed program finds its resources beside it, in ../share/tidewell,
-// unless the compiled-in folder or TIDEWELL_RESOURCES says otherwise.
+// An installed program reads its resources beside it, in ../share/tidewell,
+// unless TIDEWELL_RESOURCES says otherwise; a program of the build tree reads
+// the source tree's (the compiled-in folder).
 void UseInstalledResources(const char* program)
 {
-    if (std::getenv("TIDEWELL_RESOURCES") != nullptr || IsFolder(TIDEWELL_RESOURCE_DIR)) return;
+    if (std::getenv("TIDEWELL_RESOURCES") != nullptr) return;
     char self[4096];
     ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     std::string path = length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string(program);
-    std::string folder = path.substr(0, path.find_last_of('/') + 1) + "../share/tidewell";
-    if (IsFolder(folder)) setenv("TIDEWELL_RESOURCES", folder.c_str(), 1);
+    const std::string folder = InstalledResourceFolder(path, TIDEWELL_BUILD_DIR);
+    if (!folder.empty()) setenv("TIDEWELL_RESOURCES", folder.c_str(), 1);
 }
 
 void PrintUsage()

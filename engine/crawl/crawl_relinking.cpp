@@ -272,7 +272,7 @@ void CCrawlRelinking::FinishRelinking()
     // Targets linked while queued that never got a file.
     for (CSiteIndex::Item& item : mSiteIndex.MutableEntries())
         if (!item.second.pendingPages.empty()) SettleEntry(item, nullptr);
-    if (mCorrections.empty()) return;
+    if (mCorrections.empty() || mAbandoned) return;
 
     ShowStatus("Relinking URLs");
     std::unordered_map<std::uint32_t, TextMap<const CLinkCorrection*>> byPage;
@@ -286,6 +286,7 @@ void CCrawlRelinking::FinishRelinking()
         // A big crawl stopped late has thousands of pages to correct: the
         // program hosting the crawl goes on drawing and taking input meanwhile.
         if (++pagesRead % kPagesPerYield == 0) CThread::Yield();
+        if (mAbandoned) break;
         const std::uint32_t pageIndex = entry.first;
         const auto& corrections = entry.second;  // a plain reference: clang 14 cannot capture a structured binding
         if (pageIndex >= mSavedPages.size()) continue;

@@ -84,6 +84,9 @@ public:
     // saved, to a target that was saved elsewhere or not at all, are
     // corrected in the saved pages.
     void FinishRelinking();
+    // The program is quitting: the final correction, begun or not, leaves
+    // the pages it has not rewritten yet as they are.
+    void Abandon() { mAbandoned = true; }
 
 private:
     void ShowStatus(const std::string& text);
@@ -112,4 +115,5 @@ private:
     // exist, and whether that page is markup.
     std::vector<CSiteIndex::Item*> mPagePendingTargets;
     bool mPageIsMarkup = false;
+    bool mAbandoned = false;
 };

@@ -57,6 +57,12 @@ void CSiteIteratorThread::StopCrawl(bool byError)
     }
 }
 
+void CSiteIteratorThread::QuitWithoutRelinking()
+{
+    mQuitting = true;
+    if (mDriver) mDriver->Relinking().Abandon();
+}
+
 void CSiteIteratorThread::GetProgress(std::int32_t& level, std::int32_t& index, std::int32_t& count) const
 {
     level = mDriver ? mDriver->Level() : 0;
@@ -97,6 +103,7 @@ void CSiteIteratorThread::RunGrab()
 
     mDriver = std::make_unique<CSiteIterator>(mListener, mOptions, mConfiguration, mStartURL, mCollaborators);
     mCollaborators.startAnswer = {};  // the driver's now
+    if (mQuitting) mDriver->Relinking().Abandon();
     if (mStopPending) mDriver->Stop(mStopPendingByError);
     mDriver->Init(mConfiguration, mStartURL);
     mDriver->Crawl();

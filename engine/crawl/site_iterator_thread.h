@@ -34,6 +34,11 @@ public:
     // made yet, as soon as it is (a crawl stopped before it began makes no
     // request). `byError` when a transfer error ends the grab.
     void StopCrawl(bool byError);
+    // The program is quitting: a crawl stopped now ends without correcting
+    // the links of its saved pages, which takes seconds for a big grab (as
+    // when the program is killed, links to files that never came stay
+    // local); the log still gets its summary.
+    void QuitWithoutRelinking();
 
     // Null until the thread has made the driver.
     CSiteIterator* Driver() const { return mDriver.get(); }
@@ -61,6 +66,7 @@ private:
     bool mStopPending = false;
     bool mStopPendingByError = false;
     bool mUserStopped = false;
+    bool mQuitting = false;
     // What ended the crawl when it did not end by itself; told with the
     // outcome, so it is never shown as "Done.".
     std::string mRunFailure;

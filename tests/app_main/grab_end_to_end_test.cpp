@@ -32,6 +32,7 @@
 #include "foundation/settings/app_settings.h"
 #include "foundation/settings/preference_store.h"
 #include "foundation/threads/thread.h"
+#include "platform/posix/atomic_file.h"
 #include "tests/app_main/launcher_listener.h"
 #include "tests/mail/parsed_mail.h"
 #include "tests/support/http_peer.h"
@@ -127,11 +128,23 @@ TEST(GrabEndToEnd, AURLFromASecondInstanceIsGrabbedKeptAndAQuitStopsARunningGrab
     EXPECT_FALSE(gApplication->Quit());
     EXPECT_TRUE(window->IsCrawling());
     CScriptedAnswers::Push(kMsgOK);
+    const std::string slowLog = window->LogFilePath();
     EXPECT_TRUE(gApplication->Quit());
     ASSERT_EQ(CScriptedAnswers::Asked().size(), 2u);
     EXPECT_EQ(CScriptedAnswers::Asked()[1].layoutNumber, kConfirmQuitLayout);
     EXPECT_TRUE(CWindow::WindowsOfClass<CQuickerGrabber>().empty());
     EXPECT_TRUE(CThread::LiveThreads().IsEmpty()) << "a crawl outlived the quit";
+    // The quit skips the final relinking of the saved pages, which takes
+    // seconds for a big grab: the page keeps its local link to the file that
+    // never came. The log still ends properly.
+    std::string saved;
+    const std::string slowMirror =
+        std::string(std::getenv("HOME")) + "/Downloads/127.0.0.1/" + std::to_string(slow.Port()) + "/Index.html";
+    ASSERT_EQ(ReadFileBytes(slowMirror, saved), 0) << slowMirror;
+    EXPECT_NE(saved.find("href=\"slow.html\""), std::string::npos) << saved;
+    std::string log;
+    ASSERT_EQ(ReadFileBytes(slowLog, log), 0) << slowLog;
+    EXPECT_NE(log.find("stopping logging"), std::string::npos) << log;
     CScriptedAnswers::Clear();
 }
 

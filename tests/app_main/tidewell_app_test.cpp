@@ -44,6 +44,7 @@
 #include "tests/support/smtp_peer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/windows/dialog_keys.h"
+#include "tests/windows/run_events.h"
 
 namespace {
 
@@ -167,7 +168,8 @@ TEST(TidewellApp, AboutBoxShowsVersionAndNotice)
 }
 
 // The about box closes with its OK button and from the keyboard, and its
-// first focus is OK, not a link that would start a program.
+// first focus is OK, not a link that would start a program. The window the
+// user was in takes the keyboard back.
 TEST(TidewellApp, AboutBoxClosesWithOKReturnAndEscape)
 {
     const struct {
@@ -180,9 +182,13 @@ TEST(TidewellApp, AboutBoxClosesWithOKReturnAndEscape)
         {"enter", Qt::Key_Enter, Qt::KeypadModifier},
         {"escape", Qt::Key_Escape, Qt::NoModifier},
     };
+    QWidget user;
+    user.show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RecordedSpawns spawns;
+        user.activateWindow();
+        ASSERT_TRUE(windowtest::RunEventsUntil([&] { return QApplication::activeWindow() == &user; }));
         gApplication->ShowAboutBox();
         auto boxes = CWindow::WindowsOfClass<CAboutBox>();
         ASSERT_EQ(boxes.size(), 1u);
@@ -195,6 +201,8 @@ TEST(TidewellApp, AboutBoxClosesWithOKReturnAndEscape)
             EXPECT_EQ(boxes[0]->GetWidget()->focusWidget(), ok);
         }
         EXPECT_TRUE(boxes[0]->IsScheduledForCleanup());
+        EXPECT_TRUE(windowtest::RunEventsUntil([&] { return QApplication::activeWindow() == &user; }))
+            << "the keyboard went nowhere";
         EXPECT_TRUE(spawns.started.empty());
         DeleteScheduledObjects();
         EXPECT_TRUE(CWindow::WindowsOfClass<CAboutBox>().empty());

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -22,8 +23,13 @@
 #include <QTabBar>
 #include <QWindow>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include "app/framework/caption_label.h"
@@ -51,6 +57,7 @@
 #include "foundation/settings/app_settings.h"
 #include "foundation/settings/preference_store.h"
 #include "tests/support/http_peer.h"
+#include "tests/windows/run_events.h"
 
 namespace {
 
@@ -469,4 +476,154 @@ TEST(WindowCommands, EveryWindowFitsTheScreen)
     }
 }
 
+// What a user sees of a window, but for one field: every control's text and
+// whether it is shown and enabled. A grab or a search that starts changes it.
+std::set<std::string> Looks(QWidget& window, const QWidget* except)
+{
+    // The grabber's clock shows the time of day.
+    const QWidget* clock = nullptr;
+    for (CGrabber* grabber : CWindow::WindowsOfClass<CGrabber>())
+        if (grabber->GetWidget() == &window) clock = grabber->FindPaneByID(grabber::kTime)->GetWidget();
+    std::set<std::string> looks;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        // Bars move and scroll bars come and go with the layout by themselves.
+        if (widget == except || widget == clock || qobject_cast<QProgressBar*>(widget) != nullptr ||
+            qobject_cast<QScrollBar*>(widget) != nullptr)
+            continue;
+        std::string look = widget->metaObject()->className();
+        look += widget->isEnabled() ? " enabled" : " disabled";
+        look += widget->isVisible() ? " shown " : " hidden ";
+        if (auto* label = qobject_cast<QLabel*>(widget)) look += label->text().toStdString();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) look += button->text().toStdString();
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) look += edit->text().toStdString();
+        looks.insert(look);
+    }
+    return looks;
+}
+
+// What differs between two looks: "-" what went, "+" what came.
+std::vector<std::string> Changes(const std::set<std::string>& before, const std::set<std::string>& after)
+{
+    std::vector<std::string> changes;
+    for (const std::string& look : before)
+        if (after.count(look) == 0) changes.push_back("- " + look);
+    for (const std::string& look : after)
+        if (before.count(look) == 0) changes.push_back("+ " + look);
+    return changes;
+}
+
+std::vector<QLineEdit*> EditableFields(QWidget& window)
+{
+    std::vector<QLineEdit*> fields;
+    for (QLineEdit* field : window.findChildren<QLineEdit*>())
+        if (field->isVisible() && field->isEnabled() && !field->isReadOnly()) fields.push_back(field);
+    return fields;
+}
+
+// Ctrl and a letter as the desktop sends it: its text is the letter's
+// control character (Ctrl+C's is 3).
+void Press(QWidget* field, Qt::Key letter)
+{
+    field->window()->activateWindow();
+    field->setFocus(Qt::OtherFocusReason);
+    const QString text(QChar(letter - Qt::Key_A + 1));
+    QTest::sendKeyEvent(QTest::Press, field, letter, text, Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Release, field, letter, text, Qt::ControlModifier);
+}
+
+// Select all, copy, cut, paste and undo in one field: each does its edit
+// and nothing else (a chord's text is a control character, Ctrl+C's the
+// same as Enter's).
+void TryChords(const std::string& where, QLineEdit* field)
+{
+    SCOPED_TRACE(where + " field " + field->objectName().toStdString() + " at " +
+                 std::to_string(field->mapTo(field->window(), QPoint()).x()) + "," +
+                 std::to_string(field->mapTo(field->window(), QPoint()).y()));
+    QWidget& window = *field->window();
+    const std::vector<CWindow*> windowsBefore = CWindow::AllWindows();
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    QTest::keyClicks(field, "http://127.0.0.1:9/");
+    const QString typed = field->text();
+    windowtest::RunEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+    const std::set<std::string> before = Looks(window, field);
+    QApplication::clipboard()->clear();
+
+    Press(field, Qt::Key_A);
+    EXPECT_EQ(field->selectedText().toStdString(), typed.toStdString());
+    Press(field, Qt::Key_C);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), typed.toStdString());
+    EXPECT_EQ(Changes(before, Looks(window, field)), std::vector<std::string>{}) << "Ctrl+C did more than copy";
+    if (!typed.isEmpty()) {
+        Press(field, Qt::Key_X);
+        EXPECT_EQ(field->text().toStdString(), "");
+        Press(field, Qt::Key_V);
+        EXPECT_EQ(field->text().toStdString(), typed.toStdString());
+        Press(field, Qt::Key_Z);
+        EXPECT_EQ(field->text().toStdString(), "");
+        field->setText(typed);
+    }
+    windowtest::RunEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_EQ(Changes(before, Looks(window, field)), std::vector<std::string>{});
+    EXPECT_TRUE(CScriptedAnswers::Asked().empty()) << "a chord asked a question";
+    for (CWindow* each : CWindow::AllWindows())
+        EXPECT_TRUE(std::find(windowsBefore.begin(), windowsBefore.end(), each) != windowsBefore.end())
+            << "a chord opened a window: " << each->GetTitle();
+}
+
 }  // namespace
+
+// Ctrl+A, C, X, V and Z in every text field of every window the menus open:
+// a field's own edits, never a grab or a search started as if by Enter.
+TEST(WindowCommands, ChordsInEveryTextFieldOnlyEditTheField)
+{
+    gApplication->RunStartUpOnce();
+    if (ProgramMenuBar() == nullptr) gApplication->ShowQuickerGrabber(false, false);
+    ASSERT_NE(ProgramMenuBar(), nullptr);
+    CConfiguration site;
+    std::filesystem::create_directories(ConfigurationsFolder());
+    ASSERT_EQ(site.Save("Chords").Code(), 0);
+
+    using namespace configwin;
+    const struct {
+        std::string what;
+        SStep open;
+        int tabs;  // the editor's panels, each with fields of its own
+    } windows[] = {
+        {"quicker grabber", Choose("File > Quick Grab"), 0},
+        {"Download One Page", Choose("File > Download One Page…"), 0},
+        {"media grabber", Choose("File > Grab Media…"), 0},
+        {"grabber", Choose("File > New Grabber…"), 0},
+        {"search", Choose("File > Search Downloaded Files…"), 0},
+        {"editor",
+         [] {
+             Choose("File > Configurations…")();
+             ClickIn<CConfigurationsWindow>(7)();
+         },
+         7},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.what);
+        CScriptedAnswers::Clear();
+        for (int spare = 0; spare < 3; ++spare) CScriptedAnswers::Push(kMsgCancel);
+        const std::vector<CWindow*> before = CWindow::AllWindows();
+        w.open();
+        CScriptedAnswers::Clear();
+        // A new window, or the one already open that the command brought up.
+        CWindow* window = dynamic_cast<CWindow*>(CCommander::GetTarget());
+        for (CWindow* each : CWindow::AllWindows())
+            if (std::find(before.begin(), before.end(), each) == before.end()) window = each;
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->IsVisible());
+        window->Select();
+        int fields = 0;
+        for (int tab = 0; tab < std::max(w.tabs, 1); ++tab) {
+            if (w.tabs > 0) window->FindPaneByID(kTabs)->SetValue(tab);
+            for (QLineEdit* field : EditableFields(*window->GetWidget())) {
+                TryChords(w.what + " tab " + std::to_string(tab), field);
+                ++fields;
+            }
+        }
+        EXPECT_GT(fields, 0) << "no text field to try";
+    }
+}

@@ -130,7 +130,8 @@ std::vector<std::string> Texts(QWidget& dialog)
 }
 
 // The name dialogs by keyboard: the name is typed into the field that has
-// the first focus; Return does the operation, Escape nothing.
+// the first focus; Return does the operation, Escape nothing. The list has
+// the keyboard again after, so that the Delete key acts on it.
 TEST_F(ConfigurationWindows, NameDialogsAnswerTheKeyboard)
 {
     const struct {
@@ -149,6 +150,9 @@ TEST_F(ConfigurationWindows, NameDialogsAnswerTheKeyboard)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CConfigurationsWindow* window = AlphaAndBeta(Folder());
+        // The button the user pressed has the focus.
+        const PaneIDT button = c.message == kMsgNew ? 3 : c.message == kMsgDuplicate ? 4 : 5;
+        window->FindPaneByID(button)->GetWidget()->setFocus(Qt::MouseFocusReason);
         bool typedIntoField = false;
         windowtest::PressInNextDialog(c.key, c.modifiers, [&](QWidget& focused) {
             typedIntoField = qobject_cast<QLineEdit*>(&focused) != nullptr;
@@ -156,6 +160,7 @@ TEST_F(ConfigurationWindows, NameDialogsAnswerTheKeyboard)
         });
         window->ListenToMessage(c.message, nullptr);
         EXPECT_TRUE(typedIntoField);
+        EXPECT_EQ(window->GetWidget()->focusWidget(), window->Table());
         EXPECT_EQ(Files(Folder()), c.files);
         EXPECT_TRUE(CScriptedAnswers::Asked().empty());
         delete window;

@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolTip>
+#include <QtTest/QTest>
 
 #include "app/windows/configurations/configurations_layout.h"
 #include "app/windows/configurations/drag_and_drop_table.h"
@@ -32,6 +33,8 @@
 #include "foundation/settings/preference_store.h"
 #include "tests/configuration_windows/configuration_test_support.h"
 #include "tests/support/file_bytes.h"
+#include "tests/windows/dialog_keys.h"
+#include "tests/windows/run_events.h"
 #include "tests/windows/print_to_pdf.h"
 #include "tests/windows/dialog_keys.h"
 
@@ -467,29 +470,39 @@ TEST_F(ConfigurationWindows, HostsSheetEditsTheWorkingCopy)
     EXPECT_EQ(CScriptedAnswers::Asked().size(), 1U);
 }
 
-// Start and finish texts: OK keeps the edit, Cancel and the close box do
-// not; the edit buttons come back either way. The window and what was typed
-// stay while the user looks at other tabs; the edit buttons of the Logging
-// panel shown again wait for it.
+// Start and finish texts: OK keeps the edit, Cancel, Escape and the close
+// box do not; the edit buttons come back either way. The window comes up
+// with the keyboard in its text, and gives it back to the editor. The window
+// and what was typed stay while the user looks at other tabs; the edit
+// buttons of the Logging panel shown again wait for it.
 TEST_F(ConfigurationWindows, MessageWindowOkCancelAndCloseBox)
 {
     const struct {
         PaneIDT button;
-        PaneIDT end;  // 0: the close box
+        PaneIDT end;  // 0: the close box, or `key`
         bool switchTabs;
         bool kept;
+        Qt::Key key = Qt::Key_unknown;
     } cases[] = {{kEditStart, kMessageOK, false, true},      {kEditFinish, kMessageCancel, false, false},
                  {kEditStart, 0, false, false},               {kEditFinish, kMessageOK, true, true},
-                 {kEditStart, kMessageCancel, true, false}};
+                 {kEditStart, kMessageCancel, true, false},  {kEditFinish, 0, false, false, Qt::Key_Escape}};
     for (const auto& c : cases) {
         CEditConfigurationWindow* editor = Edit("Default", 6);
         const CConfiguration before = editor->WorkingCopy();
+        editor->GetWidget()->activateWindow();
+        ASSERT_TRUE(windowtest::RunEventsUntil([&] { return QApplication::activeWindow() == editor->GetWidget(); }));
         Click(Panel(*editor).Pane(c.button));
         CMessageWindow* message = editor->GetMessageWindow();
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(message->GetTitle(), c.button == kEditStart ? "Edit Start Message" : "Edit Finish Message");
         EXPECT_FALSE(Panel(*editor).Pane(kEditStart)->IsEnabled());
-        message->FindPaneByID(kMessageText)->SetDescriptor("New text");
+        ASSERT_TRUE(windowtest::RunEventsUntil([&] { return QApplication::activeWindow() == message->GetWidget(); }));
+        QWidget* typing = QApplication::focusWidget();
+        ASSERT_NE(typing, nullptr);
+        EXPECT_EQ(typing, message->FindPaneByID(kMessageText)->GetWidget()) << "the text does not take typing";
+        message->FindPaneByID(kMessageText)->SetDescriptor("New ");
+        QTest::keyClick(typing, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(typing, "text");
         if (c.switchTabs) {
             ShowTab(*editor, 2);
             ShowTab(*editor, 6);
@@ -502,9 +515,13 @@ TEST_F(ConfigurationWindows, MessageWindowOkCancelAndCloseBox)
         }
         if (c.end != 0)
             Click(message->FindPaneByID(c.end));
+        else if (c.key != Qt::Key_unknown)
+            ASSERT_TRUE(windowtest::PressInWindow(*message->GetWidget(), c.key));
         else
             message->AttemptClose();
         EXPECT_EQ(editor->GetMessageWindow(), nullptr);
+        EXPECT_TRUE(windowtest::RunEventsUntil([&] { return QApplication::activeWindow() == editor->GetWidget(); }))
+            << "the keyboard went nowhere";
         EXPECT_TRUE(Panel(*editor).Pane(kEditStart)->IsEnabled());
         EXPECT_TRUE(Panel(*editor).Pane(kEditFinish)->IsEnabled());
         const CTextBuffer& text = c.button == kEditStart ? editor->WorkingCopy().mMiscOptions.startMessage

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <filesystem>
 
+#include <QApplication>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "app/framework/cleanup.h"
@@ -16,6 +18,7 @@
 #include "foundation/settings/app_settings.h"
 #include "tests/grabber_windows/window_test_support.h"
 #include "tests/support/http_peer.h"
+#include "tests/windows/dialog_keys.h"
 
 namespace {
 
@@ -317,6 +320,66 @@ TEST_F(SoftwareUpdate, CancelAndQuitEndTheDownload)
         for (CWindow* window : std::vector<CWindow*>(CWindow::AllWindows())) delete window;
         DeleteScheduledObjects();
     }
+}
+
+// The windows of the check and the download take the keys as dialogs do:
+// each comes up with the keyboard on its default button (never on Save
+// Release Notes), Return presses it, Escape closes it or cancels the
+// download, and the window the user was in takes the keyboard back.
+TEST_F(SoftwareUpdate, TheWindowsAnswerReturnAndEscapeAndGiveTheKeyboardBack)
+{
+    HttpPeer peer({{.path = "/Tidewell.tar.gz", .body = std::string(100000, 'q'),
+                    .trickle = testsupport::HttpTrickle{.bytes = 100, .delaySeconds = 0.05}}});
+    QWidget user;
+    user.show();
+    user.activateWindow();
+    ASSERT_TRUE(RunEvents([&] { return QApplication::activeWindow() == &user; }));
+    const auto shown = [](CSoftwareUpdateWindow* window) {
+        window->Show();
+        EXPECT_TRUE(RunEvents([&] { return QApplication::activeWindow() == window->GetWidget(); }))
+            << "it came up without the keyboard";
+        return window;
+    };
+    const auto focusedText = [](CWindow& window) {
+        auto* button = qobject_cast<QPushButton*>(window.GetWidget()->focusWidget());
+        return button != nullptr ? button->text().toStdString() : std::string("(no button)");
+    };
+    const auto pressAndClose = [&](CWindow& window, Qt::Key key, bool backToUser = true) {
+        ASSERT_TRUE(windowtest::PressInWindow(*window.GetWidget(), key));
+        EXPECT_TRUE(window.IsScheduledForCleanup());
+        if (backToUser) {
+            EXPECT_TRUE(RunEvents([&] { return QApplication::activeWindow() == &user; })) << "the keyboard went nowhere";
+        }
+    };
+
+    for (const auto& [layout, key] : {std::pair{kUpToDateLayout, Qt::Key_Return}, {kUpToDateLayout, Qt::Key_Escape},
+                                      {kFailedLayout, Qt::Key_Return}, {kFailedLayout, Qt::Key_Escape}}) {
+        SCOPED_TRACE(std::to_string(layout) + " key " + std::to_string(key));
+        CSoftwareUpdateWindow* window = shown(MakeWindowAs<CSoftwareUpdateWindow>(layout, nullptr, "Keys"));
+        EXPECT_EQ(focusedText(*window), "OK");
+        pressAndClose(*window, key);
+    }
+
+    auto* available = MakeWindowAs<CUpdateAvailableWindow>(kAvailableLayout, nullptr, "Keys");
+    available->SetInfo(CUpdateInfo{.downloadLocation = peer.Url("/Tidewell.tar.gz"), .releaseNotesLocation = {}});
+    shown(available);
+    EXPECT_EQ(focusedText(*available), "Download");
+    pressAndClose(*available, Qt::Key_Return, false);
+    ASSERT_TRUE(RunEvents([] { return Count<CDownloadUpdateWindow>() == 1; })) << "Return did not download";
+    CDownloadUpdateWindow* progress = CWindow::WindowsOfClass<CDownloadUpdateWindow>().front();
+    EXPECT_TRUE(RunEvents([&] { return QApplication::activeWindow() == progress->GetWidget(); }));
+    ASSERT_TRUE(windowtest::PressInWindow(*progress->GetWidget(), Qt::Key_Escape));
+    ASSERT_TRUE(RunEvents([] { return CSoftwareUpdaterThread::Current() == nullptr; }));
+    ASSERT_EQ(Count<CUpdateResultWindow>(), 1u);
+    auto* result = CWindow::WindowsOfClass<CUpdateResultWindow>().front();
+    EXPECT_EQ(Text(*result, kProgressOrResult), "The download has been cancelled.");
+    EXPECT_EQ(focusedText(*result), "OK");
+    pressAndClose(*result, Qt::Key_Return);
+
+    shown(MakeWindowAs<CUpdateAvailableWindow>(kAvailableLayout, nullptr, "Keys"));
+    pressAndClose(*CWindow::WindowsOfClass<CUpdateAvailableWindow>().back(), Qt::Key_Escape);
+    EXPECT_EQ(CSoftwareUpdaterThread::Current(), nullptr) << "Escape downloaded";
+    DeleteScheduledObjects();
 }
 
 }  // namespace

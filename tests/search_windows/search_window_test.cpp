@@ -249,9 +249,14 @@ TEST_F(SearchWindow, ResultRowsListFilesFirstWithLocalDatesAndOpenFromTheirOwnPa
     emit tree->itemDoubleClicked(siteRow->child(1), 0);
     emit tree->itemDoubleClicked(notes, 0);
     emit tree->itemDoubleClicked(window->GetResults()->RootRow(), 0);  // nothing
-    ASSERT_EQ(mSpawned.size(), 2u);
+    // Return opens the current row as a double-click does.
+    tree->setCurrentItem(siteRow->child(0));
+    QKeyEvent openRow(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(tree, &openRow);
+    ASSERT_EQ(mSpawned.size(), 3u);
     EXPECT_EQ(mSpawned[0].back(), mRoot.File("site/a:b"));
     EXPECT_EQ(mSpawned[1].back(), mRoot.File("site/a:b/notes.txt"));
+    EXPECT_EQ(mSpawned[2].back(), mRoot.File("site/index.html"));
 
     if (oldZone != nullptr) ::setenv("TZ", savedZone.c_str(), 1);
     else ::unsetenv("TZ");

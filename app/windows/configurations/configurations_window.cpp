@@ -137,6 +137,12 @@ void CConfigurationsWindow::ListenToMessage(MessageT message, void* ioParam)
         OpenHelpPage("configurations.html");
     else
         GGrayscaleWindow::ListenToMessage(message, ioParam);
+    // The list's buttons hand the keyboard back to the list, where the
+    // Delete key and the arrows act on the configuration the user sees.
+    if (CConfigurationTable* table = Table();
+        table != nullptr && (message == kMsgNew || message == kMsgDuplicate || message == kMsgRename ||
+                             message == kMsgDelete))
+        table->setFocus(Qt::OtherFocusReason);
     BroadcastConfigurationsChanged();
 }
 

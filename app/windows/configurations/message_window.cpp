@@ -1,5 +1,7 @@
 #include "app/windows/configurations/message_window.h"
 
+#include <QWidget>
+
 #include "app/windows/configurations/configurations_layout.h"
 #include "engine/config/configuration.h"
 
@@ -24,6 +26,7 @@ void CMessageWindow::Edit(CConfiguration& working, bool start)
     if (CPane* view = FindPaneByID(kMessageText)) {
         view->SetDescriptor(MessageText(working, start).View());
         mShown = view->GetDescriptor();  // as the view keeps it (line ends)
+        view->GetWidget()->setFocus(Qt::OtherFocusReason);
     }
     SetTitle(start ? "Edit Start Message" : "Edit Finish Message");
     for (PaneIDT id : {kMessageOK, kMessageCancel})
@@ -37,6 +40,8 @@ void CMessageWindow::ListenToMessage(MessageT message, void*)
         AttemptClose();
     }
 }
+
+MessageT CMessageWindow::DefaultMessage() const { return kMessageOK; }
 
 CMessageWindow::~CMessageWindow()
 {

@@ -1,7 +1,8 @@
 // The window that edits the start or finish text of the editor's working
 // copy. It belongs to the editor, not to the Logging panel, so it stays open
 // with what was typed while the user looks at other tabs. OK writes the text
-// back; Cancel and the close box drop it.
+// back; Cancel, Escape and the close box drop it. It comes up with the
+// keyboard in its text, where Return starts a new line.
 #pragma once
 
 #include <functional>
@@ -31,6 +32,8 @@ public:
     // 'OKAY' and 'CANC'.
     void ListenToMessage(MessageT message, void* ioParam) override;
     bool AllowClose() override;
+    bool TakesDialogKeys() const override { return true; }
+    MessageT DefaultMessage() const override;
 
 private:
     void End(bool keep);

@@ -626,7 +626,10 @@ void CGrabber::OpenHelp() { ShowHelpPage(ResourceFolder() + "/help/grabber.html"
 
 void CGrabber::CloseAllGrabbers()
 {
-    for (CGrabber* window : WindowsOfClass<CGrabber>()) delete window;
+    for (CGrabber* window : WindowsOfClass<CGrabber>()) {
+        if (window->mThread != nullptr) window->mThread->QuitWithoutRelinking();
+        delete window;
+    }
 }
 
 bool CGrabber::IsAnyGrabberRunning()

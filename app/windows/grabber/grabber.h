@@ -83,7 +83,7 @@ public:
     // How many notification mails the crawl asked this window for.
     int NotificationRequests() const { return mNotificationRequests; }
 
-    // Over every open grabber window.
+    // Over every open grabber window; closing all is the program quitting.
     static void CloseAllGrabbers();
     static bool IsAnyGrabberRunning();
     static void NotifyConfigurationsChanged();

@@ -543,7 +543,10 @@ void CQuickerGrabber::RecentItemChosen(std::int32_t item)
 
 void CQuickerGrabber::CloseAllQuickerGrabbers()
 {
-    for (CQuickerGrabber* window : WindowsOfClass<CQuickerGrabber>()) delete window;
+    for (CQuickerGrabber* window : WindowsOfClass<CQuickerGrabber>()) {
+        if (window->mThread != nullptr) window->mThread->QuitWithoutRelinking();
+        delete window;
+    }
 }
 
 bool CQuickerGrabber::IsAnyQuickerGrabberRunning()

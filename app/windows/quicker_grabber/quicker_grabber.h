@@ -63,7 +63,7 @@ public:
     // The main thread: shows the newest byte-progress text.
     void FlushProgress();
 
-    // Over every open quicker grabber.
+    // Over every open quicker grabber; closing all is the program quitting.
     static void CloseAllQuickerGrabbers();
     static bool IsAnyQuickerGrabberRunning();
     static void NotifyConfigurationsChanged();

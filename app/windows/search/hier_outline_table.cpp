@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QStyle>
 
 #include "app/framework/class_registrar.h"
@@ -16,6 +17,24 @@
 namespace {
 
 constexpr const char* kRootName = "Search Results";
+
+// Return and Enter open the current row, as a double-click does.
+class CReturnOpensRow : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        auto* tree = qobject_cast<QTreeWidget*>(watched);
+        if (!isReturn || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || tree == nullptr)
+            return QObject::eventFilter(watched, event);
+        if (auto* row = dynamic_cast<COutlineItem*>(tree->currentItem())) row->DoubleClick();
+        return true;
+    }
+};
 
 QTreeWidget* MakeTree(QWidget* parent, int columns)
 {
@@ -30,6 +49,7 @@ QTreeWidget* MakeTree(QWidget* parent, int columns)
     QObject::connect(tree, &QTreeWidget::itemDoubleClicked, [](QTreeWidgetItem* item, int) {
         if (auto* row = dynamic_cast<COutlineItem*>(item)) row->DoubleClick();
     });
+    tree->installEventFilter(new CReturnOpensRow(tree));
     return tree;
 }
 

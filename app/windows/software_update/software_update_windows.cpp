@@ -79,6 +79,14 @@ void CDownloadUpdateWindow::ButtonClicked(PaneIDT button)
     if (button == kCancelDownload && mCancel) mCancel();
 }
 
+bool CDownloadUpdateWindow::AllowClose()
+{
+    // The download closes this window itself once the hook is gone.
+    if (!mCancel) return true;
+    mCancel();
+    return false;
+}
+
 void CDownloadUpdateWindow::ShowDeterminate()
 {
     if (CPane* bar = FindPaneByID(kProgressOrResult)) {

@@ -1,5 +1,7 @@
 // The six small windows of the version check and the update download. Each
-// closes with its buttons (hidden at once, deleted later).
+// closes with its buttons (hidden at once, deleted later), and takes the
+// keys as a dialog: Return presses its default button (OK, or Download),
+// Escape closes it (cancels the download).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "app/framework/window.h"
+#include "app/windows/software_update/software_update_layout.h"
 #include "app/windows/software_update/version_list.h"
 
 class CSoftwareUpdateWindow : public CWindow, public CListener {
@@ -15,6 +18,8 @@ public:
     void ListenToMessage(MessageT message, void* ioParam) override;
     void SetMessage(const std::string& text);
     std::string GetMessage() const;
+    bool TakesDialogKeys() const override { return true; }
+    MessageT DefaultMessage() const override { return softwareupdate::kOK; }
 
 protected:
     void FinishCreateSelf() override;
@@ -48,6 +53,9 @@ public:
     void SetPercent(std::int32_t percent);
     void ShowDeterminate();
     bool IsDeterminate() const;
+    // Return presses nothing; Escape and the close box cancel the download.
+    MessageT DefaultMessage() const override { return 0; }
+    bool AllowClose() override;
 
 protected:
     void ButtonClicked(PaneIDT button) override;
@@ -69,6 +77,7 @@ public:
     // How 'SAVE' asks for the file; "" means cancelled. Tests replace it.
     using SaveFileChooser = std::function<std::string(const std::string& defaultName)>;
     static void SetSaveFileChooser(SaveFileChooser chooser);
+    MessageT DefaultMessage() const override { return softwareupdate::kYes; }
 
 protected:
     void ButtonClicked(PaneIDT button) override;
