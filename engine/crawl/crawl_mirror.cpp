@@ -45,6 +45,12 @@ std::string CCrawlMirror::PathFromRoot(const CFileRef& file) const
     return EncodedPathFromRoot(CFileRef(std::string(mConfiguration->mGeneralOptions.localPath.c_str())), file);
 }
 
+std::string FolderOfPathFromRoot(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 std::string EncodedPathFromRoot(const CFileRef& root, const CFileRef& file)
 {
     const std::string& rootPath = root.Path();

@@ -17,6 +17,8 @@ class CURL;
 // The path of `file` from the folder `root`, each level written for a link;
 // empty for a file outside it.
 std::string EncodedPathFromRoot(const CFileRef& root, const CFileRef& file);
+// The folder of such a path, up to and with its last '/'; empty at the root.
+std::string FolderOfPathFromRoot(const std::string& path);
 
 class CCrawlMirror {
 public:

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/crawl/crawl_mirror.h"
 #include "engine/html/html_page.h"
 #include "engine/html/link_rewriter.h"
 #include "engine/html/link_text.h"
@@ -220,9 +221,7 @@ void CCrawlRelinking::RegisterSavedPage(const std::string& file, const std::stri
 {
     if (mPagePendingTargets.empty()) return;
     const auto pageIndex = static_cast<std::uint32_t>(mSavedPages.size());
-    const std::size_t slash = pathFromRoot.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : pathFromRoot.substr(0, slash + 1);
-    mSavedPages.push_back(CSavedPage{file, std::move(folder), mPageIsMarkup});
+    mSavedPages.push_back(CSavedPage{file, FolderOfPathFromRoot(pathFromRoot), mPageIsMarkup});
     for (CSiteIndex::Item* target : mPagePendingTargets) {
         CSiteEntry& entry = target->second;
         if (entry.pendingPages.empty() || entry.pendingPages.back() != pageIndex) entry.pendingPages.push_back(pageIndex);

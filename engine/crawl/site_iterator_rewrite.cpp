@@ -6,20 +6,11 @@
 // Only pages and style sheets are rewritten; scripts, text and every other
 // file are saved as they came.
 #include "engine/config/configuration.h"
+#include "engine/crawl/crawl_mirror.h"
 #include "engine/crawl/site_iterator.h"
 #include "engine/html/html_page.h"
 #include "engine/html/page_cleanup.h"
 #include "engine/url/url_identity.h"
-
-namespace {
-
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-}  // namespace
 
 void CSiteIterator::PostProcessPage(CURL& url, const CHTMLPage& page, bool relink, bool remap, bool remapHosts)
 {
@@ -46,7 +37,7 @@ void CSiteIterator::PostProcessPage(CURL& url, const CHTMLPage& page, bool relin
         DecideLinkPath(self);
         if (self.second.localPath.empty()) mSaving.AssignLocalPath(self, url);
         if (self.second.state != ETargetState::kSaved) self.second.state = ETargetState::kExpected;
-        const std::string pageFolder = FolderOf(mSaving.Mirror().ExpectedLocalPath(url, "x"));
+        const std::string pageFolder = FolderOfPathFromRoot(mSaving.Mirror().ExpectedLocalPath(url, "x"));
         const std::string pageHost = HostIdentityOf(url);
         if (mStartHostKey.empty()) mStartHostKey = HostIdentityOf(mStartURL);
 

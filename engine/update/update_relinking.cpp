@@ -17,12 +17,6 @@ namespace {
 // Files whose comments are read between two yields.
 constexpr std::uint64_t kFilesPerYield = 64;
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 CUpdateRelinking::CUpdateRelinking(const CFileRef& root, CThread& thread) : mRoot(root), mThread(thread) {}
@@ -62,7 +56,7 @@ bool CUpdateRelinking::RelinkFetchedFile(CURL& url, const CFileRef& file)
     std::string body;
     if (!url.mBody.CopyTo(body)) return false;
     const std::string pageHost = HostIdentityOf(url);
-    const std::string pageFolder = FolderOf(EncodedPathFromRoot(mRoot, file));
+    const std::string pageFolder = FolderOfPathFromRoot(EncodedPathFromRoot(mRoot, file));
     SPageRelinking how;
     how.markup = kind == EPageKind::kPage;
     how.relink = true;

@@ -113,8 +113,10 @@ CStatus StartLogging(CLogHolder* holder, const char* path)
     const int opened = OpenForAppending(holder->mPath);
     if (opened < 0) return CStatus::FromCode(opened);
     CUniqueFd fd(opened);
-    // A grab's log is its own: another grab's lines never mix into it.
-    if (holder->mBuffered && ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return CStatus::FromCode(-errno);
+    // A grab's log is its own: another grab's lines never mix into it. A
+    // file system without locks (ENOLCK and the like) still takes the log.
+    if (holder->mBuffered && ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return CStatus::FromCode(-EWOULDBLOCK);
     const int status = WriteAll(fd.Get(), LogStartLine(Now()));
     if (status != 0) return CStatus::FromCode(status);
     holder->mFd = std::move(fd);

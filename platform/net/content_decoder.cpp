@@ -64,6 +64,7 @@ bool ContentDecoder::Decode(const char* data, std::size_t size, const Output& ou
     stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
     stream_.avail_in = static_cast<uInt>(size);
     while (stream_.avail_in > 0) {
+        inStream_ = true;
         stream_.next_out = reinterpret_cast<Bytef*>(piece_.get());
         stream_.avail_out = static_cast<uInt>(kPieceBytes);
         const int result = inflate(&stream_, Z_NO_FLUSH);
@@ -71,7 +72,10 @@ bool ContentDecoder::Decode(const char* data, std::size_t size, const Output& ou
         const std::size_t made = kPieceBytes - stream_.avail_out;
         if (made > 0 && !out(piece_.get(), made)) return false;
         // Several gzip members follow one another in one body.
-        if (result == Z_STREAM_END && inflateReset(&stream_) != Z_OK) return false;
+        if (result == Z_STREAM_END) {
+            inStream_ = false;
+            if (inflateReset(&stream_) != Z_OK) return false;
+        }
         if (result == Z_BUF_ERROR && made == 0) return false;
     }
     return true;

@@ -30,12 +30,16 @@ public:
     // Decodes the next `size` bytes of the body into `out`. False when they
     // are not a valid encoding or `out` wants no more.
     bool Decode(const char* data, std::size_t size, const Output& out);
+    // Part of a compressed stream came and its end did not: the body was
+    // cut short.
+    [[nodiscard]] bool CutShort() const { return inStream_; }
 
 private:
     explicit ContentDecoder(int windowBits);
 
     z_stream stream_{};
     bool ready_ = false;
+    bool inStream_ = false;
     std::unique_ptr<char[]> piece_;
 };
 

@@ -329,6 +329,11 @@ TransferResult TransferJob::Finish(CURLcode code)
         result.errorText = "the connection closed before the response header ended";
         return result;
     }
+    if (code == CURLE_OK && decoder_ && decoder_->CutShort()) {
+        result.outcome = TransferOutcome::kTruncated;
+        result.errorText = "the compressed body is cut short";
+        return result;
+    }
     if (code == CURLE_OK) {
         result.outcome = TransferOutcome::kCompleted;
         if (isFtp_) result.statusCode = 200;

@@ -296,7 +296,7 @@ namespace {
 
 // A server may compress a page nobody asked to have compressed: it is saved
 // as the page it is, and its links are followed. One whose compressed bytes
-// are damaged is an error, never a page saved half decoded.
+// are damaged or cut short is an error, never a page saved half decoded.
 TEST_F(CrawlFetch, ACompressedAnswerIsSavedDecoded)
 {
     // gzip of the page below.
@@ -310,10 +310,12 @@ TEST_F(CrawlFetch, ACompressedAnswerIsSavedDecoded)
         "<html><head><title>Zipped</title></head><body><a href=\"next.html\">next</a> zipped page</body></html>";
     std::string damaged(kZipped, sizeof kZipped - 1);
     damaged[40] = static_cast<char>(damaged[40] ^ 0x55);
+    const std::string cut(kZipped, 60);
     HttpPeer peer({
         {.path = "/", .headers = {{"Content-Encoding", "gzip"}}, .body = std::string(kZipped, sizeof kZipped - 1)},
-        {.path = "/next.html", .body = Page("Next", "<a href=\"damaged.html\">d</a>")},
+        {.path = "/next.html", .body = Page("Next", "<a href=\"damaged.html\">d</a><a href=\"cut.html\">c</a>")},
         {.path = "/damaged.html", .headers = {{"Content-Encoding", "gzip"}}, .body = damaged},
+        {.path = "/cut.html", .headers = {{"Content-Encoding", "gzip"}}, .body = cut},
     });
     CConfiguration configuration = MakeConfiguration();
     RecordingGrabber window(configuration);
@@ -322,7 +324,8 @@ TEST_F(CrawlFetch, ACompressedAnswerIsSavedDecoded)
     EXPECT_EQ(tree.at(Host(peer) + "Index.html"), page);
     EXPECT_TRUE(tree.contains(Host(peer) + "next.html"));
     EXPECT_FALSE(tree.contains(Host(peer) + "damaged.html"));
-    EXPECT_EQ(std::to_string(window.progress.errors), "1");
+    EXPECT_FALSE(tree.contains(Host(peer) + "cut.html"));
+    EXPECT_EQ(std::to_string(window.progress.errors), "2");
     // What goes on the wire stays the program's own: no encoding is asked for.
     for (const HttpRequestRecord& request : peer.Requests())
         EXPECT_FALSE(request.Header("Accept-Encoding").has_value()) << request.head;

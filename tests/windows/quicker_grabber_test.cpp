@@ -343,13 +343,17 @@ TEST_F(QuickerGrabber, AfterAGrabTheWindowShowsItsLastStateExactly)
 TEST_F(QuickerGrabber, TwoGrabsOfOneHostAtOnceKeepALogEach)
 {
     HttpPeer peer({{.path = "/", .body = Page("<a href=\"/slow.html\">slow</a>")},
-                   {.path = "/slow.html", .body = Page("slow"), .stallSeconds = 1}});
+                   {.path = "/slow.html", .body = Page("slow"), .stallSeconds = 60}});
     SetPreference("Generate Log", "true");
     CQuickerGrabber* first = Open(peer.Url("/"));
     CQuickerGrabber* second = Open(peer.Url("/"));
     Click(*first, kGrab);
     ASSERT_TRUE(RunEvents([&] { return Requested(peer, "/slow.html"); }));
     Click(*second, kGrab);
+    // Both wait on the stalled page, each with its log open, until stopped.
+    ASSERT_TRUE(RunEvents([&] { return peer.RequestCount("/slow.html") == 2; }));
+    Click(*first, kGrab);   // 'STOP'
+    Click(*second, kGrab);  // 'STOP'
     ASSERT_TRUE(RunEvents([&] {
         return first->GetState() == kWindowDone && !first->IsCrawling() && second->GetState() == kWindowDone &&
                !second->IsCrawling();

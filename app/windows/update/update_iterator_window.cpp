@@ -10,7 +10,6 @@
 #include "app/framework/keyboard_return.h"
 #include "app/windows/update/update_layout.h"
 #include "app/windows/widgets/dirty_text.h"
-#include "app/windows/widgets/elided_caption.h"
 #include "app/windows/widgets/live_resize_attachment.h"
 #include "app/windows/widgets/widget_panes.h"
 #include "engine/config/configuration.h"
@@ -63,7 +62,6 @@ void CUpdateIteratorWindow::FinishCreateSelf()
         if (CPane* pane = FindPaneByID(id)) pane->AddListener(this);
     if (CPane* help = FindPaneByID(kHelp))
         if (auto* button = qobject_cast<QPushButton*>(help->GetWidget())) button->setIcon(QIcon::fromTheme("help-browser"));
-    ElideCaptionInMiddle(FindPaneByID(kFolder));
     ShowBusy(false);
     if (GetWidget() != nullptr) new CLiveResizeAttachment(GetWidget());
 }

@@ -6,12 +6,7 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
-#include "engine/transfer/http_request.h"
-#include "foundation/settings/app_settings.h"
-
 namespace {
-
-constexpr std::uint32_t kURLTimeoutSeconds = 60;
 
 // Null when the bytes do not decode within the limits.
 QImage DecodeBounded(QImageReader& reader)
@@ -39,19 +34,6 @@ std::unique_ptr<CImageImporter> CImageImporter::FromData(std::string_view bytes)
     importer->mPicture = DecodeBounded(reader);
     importer->mOK = !importer->mPicture.isNull();
     return importer;
-}
-
-std::unique_ptr<CImageImporter> CImageImporter::FromURL(const std::string& url, const std::string& user,
-                                                        const std::string& password)
-{
-    HTTPRequest request(kURLTimeoutSeconds, false);
-    const std::string agent = gAppSettings != nullptr ? gAppSettings->mUserAgent.c_str() : "";
-    if (request.StartGet(url, agent, user, password).Failed()) return std::make_unique<CImageImporter>();
-    request.WaitUntilDone();
-    const std::unique_ptr<std::string> body = request.NewBodyPtr();
-    if (body == nullptr || request.StatusCode() < 200 || request.StatusCode() > 299)
-        return std::make_unique<CImageImporter>();
-    return FromData(*body);
 }
 
 void CImageImporter::DrawInFrame(QPainter& painter, const QRect& frame) const

@@ -1,5 +1,5 @@
-// CImageImporter: one picture for display, from a resource, from bytes or
-// from a URL, drawn scaled to fit a frame on a sunken well.
+// CImageImporter: one picture for display, from a resource or from bytes,
+// drawn scaled to fit a frame on a sunken well.
 //
 // Bytes come from web servers, so decoding is bounded: a picture whose
 // header claims more pixels than kMaxImagePixels, or whose decoding would
@@ -31,11 +31,6 @@ public:
     // Decodes downloaded bytes with the limits above; empty bytes leave it
     // ok without a picture, bytes that do not decode leave it not ok.
     static std::unique_ptr<CImageImporter> FromData(std::string_view bytes);
-    // GETs the URL (60-second time-out, the settings' user agent, the
-    // login) and decodes the body. The calling cooperative thread sleeps
-    // meanwhile.
-    static std::unique_ptr<CImageImporter> FromURL(const std::string& url, const std::string& user,
-                                                   const std::string& password);
 
     bool IsOK() const { return mOK; }
     bool HasPicture() const { return !mPicture.isNull(); }
