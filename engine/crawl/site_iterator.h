@@ -195,6 +195,8 @@ private:
 
     void Construct(CConfiguration* configuration, const CURL& startURL);
     void ApplyModeOverrides();
+    // Reads the mail settings through the services and keeps the recipient.
+    CCrawlMailSettings ReadMailSettings();
     void StartProgressMail();
     void StopProgressMail();
     void SendCompletionMail();
@@ -244,7 +246,8 @@ private:
 
     CConfiguration* mConfiguration = nullptr;
     CCrawlPreferences mPreferences;
-    std::string mUserAgent;
+    // Who the notification mails go to, as last read (ReadMailSettings).
+    std::string mMailRecipient;
 
     // URLs
     CSiteIndex mSiteIndex;
@@ -262,7 +265,7 @@ private:
     TextMap<std::string> mSiteByHost;
     CCookieStore mCookies;
     CCrawlSaving mSaving{mListener, mConfiguration, mOptions.flatten, mSiteIndex,
-                         mPreferences, mCounters, mUserAgent, mStartHost};
+                         mPreferences, mCounters, mStartHost};
 
     CCrawlRelinking mRelinking{mListener, mSiteIndex};
 

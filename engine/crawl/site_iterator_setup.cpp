@@ -12,7 +12,6 @@
 #include "engine/mail/progress_mail.h"
 #include "engine/owner/crawl_listener.h"
 #include "engine/transfer/transfer_messages.h"
-#include "foundation/settings/app_settings.h"
 #include "foundation/text/ascii.h"
 #include "foundation/text/text_encodings.h"
 #include "foundation/threads/thread.h"
@@ -37,7 +36,6 @@ void CSiteIterator::Construct(CConfiguration* configuration, const CURL& startUR
     mConfiguration = configuration;
     mStartURL = startURL;
     mStartHost = mStartURL.mHost;
-    if (gAppSettings != nullptr) mUserAgent = gAppSettings->mUserAgent.c_str();
 }
 
 CSiteIterator::~CSiteIterator()
@@ -101,7 +99,7 @@ void CSiteIterator::ApplyModeOverrides()
 void CSiteIterator::Crawl()
 {
     if (mCrawlThread == nullptr) mCrawlThread = CThread::Current();
-    mPreferences = mCollaborators.readPreferences();
+    mPreferences = mCollaborators.services.ReadPreferences();
     StartProgressMail();
 
     CGeneralOptions& general = mConfiguration->mGeneralOptions;
@@ -113,7 +111,7 @@ void CSiteIterator::Crawl()
 
     mCounters = CCrawlCounters{};
     mLevels.ShowFirstLevel();
-    mStartTime = mCollaborators.clock();
+    mStartTime = mCollaborators.services.Now();
     mLastTime = mStartTime;
     LogTrace([&] { return "Crawling: " + mStartURL.mURL; });
 
@@ -136,18 +134,24 @@ void CSiteIterator::Crawl()
     mRelinking.FinishRelinking();
 
     StopProgressMail();
-    mElapsedSeconds = mCollaborators.clock() - mStartTime;
+    mElapsedSeconds = mCollaborators.services.Now() - mStartTime;
     SendCompletionMail();
     mReports.WriteSummary(mOptions, mConfiguration->mMiscOptions, mFailure, mCounters, mElapsedSeconds);
     mListener.LevelsEnd(mStopRequested);
 }
 
+CCrawlMailSettings CSiteIterator::ReadMailSettings()
+{
+    CCrawlMailSettings settings = mCollaborators.services.ReadMailSettings();
+    mMailRecipient = settings.recipient;
+    return settings;
+}
+
 void CSiteIterator::StartProgressMail()
 {
-    if (gAppSettings == nullptr) return;
-    gAppSettings->LoadMailSettings();
-    if (gAppSettings->mMailRecipient.IsEmpty()) return;
-    const std::int64_t period = ProgressMailIntervalSeconds(gAppSettings->mMailPeriod);
+    const CCrawlMailSettings mail = ReadMailSettings();
+    if (mail.recipient.empty()) return;
+    const std::int64_t period = ProgressMailIntervalSeconds(mail.period);
     if (period <= 0) return;
     mProgressMail = std::make_unique<CProgressMailTimer>(*this, kFirstProgressMail, std::chrono::seconds(period));
 }
@@ -156,10 +160,10 @@ void CSiteIterator::StopProgressMail() { mProgressMail.reset(); }
 
 void CSiteIterator::SendCompletionMail()
 {
-    if (gAppSettings == nullptr || gAppSettings->mMailRecipient.IsEmpty()) return;
+    if (mMailRecipient.empty()) return;
     const std::string elapsed = ElapsedTimeText(mElapsedSeconds);
-    mCollaborators.sendMail(
-        CMailInfo(MakeCompletionMail(gAppSettings->mMailRecipient.c_str(), mStartURL.mURL, elapsed, Ending())));
+    mCollaborators.services.SendMail(
+        CMailInfo(MakeCompletionMail(mMailRecipient, mStartURL.mURL, elapsed, Ending())));
 }
 
 SGrabEnding CSiteIterator::Ending() const
@@ -172,7 +176,7 @@ SGrabEnding CSiteIterator::Ending() const
 
 std::string CSiteIterator::ProgressMailElapsedText() const
 {
-    return ElapsedTimeText(mCollaborators.clock() - mStartTime);
+    return ElapsedTimeText(mCollaborators.services.Now() - mStartTime);
 }
 
 void CSiteIterator::GenerateSiteMap(bool openAfterwards)
