@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/config/configuration.h"
 #include "engine/cookies/cookie_store.h"
 #include "engine/crawl/crawl_preferences.h"
 #include "engine/crawl/crawl_collaborators.h"
@@ -52,7 +53,6 @@
 #include "foundation/files/file_ref.h"
 #include "foundation/messaging/broadcaster.h"
 
-class CConfiguration;
 struct SGrabEnding;
 class CHTMLPage;
 class CProgressMailTimer;
@@ -244,7 +244,10 @@ private:
     CCrawlListener& mListener;
     const SCrawlOptions mOptions;
 
-    CConfiguration* mConfiguration = nullptr;
+    // The crawl's own copy of the configuration it was handed: the mode
+    // overrides change it, never the window's.
+    CConfiguration mOwnConfiguration;
+    CConfiguration* mConfiguration = &mOwnConfiguration;
     CCrawlPreferences mPreferences;
     // Who the notification mails go to, as last read (ReadMailSettings).
     std::string mMailRecipient;

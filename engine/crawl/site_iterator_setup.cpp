@@ -33,7 +33,7 @@ CSiteIterator::CSiteIterator(CCrawlListener& listener, const SCrawlOptions& opti
 // saving has read the type extensions). Init does the rest.
 void CSiteIterator::Construct(CConfiguration* configuration, const CURL& startURL)
 {
-    mConfiguration = configuration;
+    mOwnConfiguration = *configuration;
     mStartURL = startURL;
     mStartHost = mStartURL.mHost;
 }
@@ -48,7 +48,7 @@ CSiteIterator::~CSiteIterator()
 
 void CSiteIterator::Init(CConfiguration* configuration, const CURL& startURL)
 {
-    mConfiguration = configuration;
+    mOwnConfiguration = *configuration;
     mStartURL = startURL;
     mStartHost = mStartURL.mHost;
     mSaving.ExpectFirstSave();

@@ -113,7 +113,7 @@ void CSiteIteratorThread::RunGrab()
     const SGrabEnding ending = mDriver->Ending();
     if (ending.kind != SGrabEnding::EKind::kFailed) {
         const std::string logFolder = misc.logFolder.c_str();
-        if (misc.generateSiteMap) mDriver->GenerateSiteMap(false);
+        if (mDriver->Configuration().mMiscOptions.generateSiteMap) mDriver->GenerateSiteMap(false);
         if (misc.extractEmailAddresses) mDriver->Reports().SaveEmailAddresses(logFolder);
         if (mConfiguration->mGeneralOptions.useCookies) mDriver->Reports().SaveCookies(logFolder, mDriver->Cookies());
     }

@@ -66,7 +66,8 @@ TEST_F(CrawlSeam, ACrawlUsesThePreferencesMailAndClockItIsHanded)
     ASSERT_TRUE(RunGrab(window, configuration, peer.Url("/"), {{}, services, {}}));
 
     EXPECT_EQ(services.preferenceReads, 1) << "read once, when the crawl begins";
-    EXPECT_EQ(configuration.mMiscOptions.generateSiteMap, 1);
+    EXPECT_EQ(configuration.mMiscOptions.generateSiteMap, 0) << "the crawl changed its own copy";
+    EXPECT_FALSE(FileText(Mirror() + "/127.0.0.1-" + std::to_string(peer.Port()) + ".sitemap.html").empty());
     ASSERT_EQ(services.mails.size(), 1u) << "the completion mail, through the sender handed in";
     EXPECT_EQ(services.mails[0].mBody.mRecipient.str(), "owner@example.com");
     EXPECT_EQ(MailsBeingSent(), 0u) << "nothing went past the sender";
