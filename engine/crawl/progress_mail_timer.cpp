@@ -70,10 +70,10 @@ bool CProgressMailTimer::IsRunning() const { return mShared->thread != nullptr &
 
 void CProgressMailTimer::SendProgressMail(CSiteIterator& driver)
 {
-    const std::string recipient = driver.ReadMailSettings().recipient;
-    if (recipient.empty()) return;
-    CMailBody body = MakeProgressMail(recipient, ShownLevelNumber(driver.Level()), driver.Index(),
+    driver.mMail = driver.mCollaborators.services.ReadMailSettings();
+    if (driver.mMail.recipient.empty()) return;
+    CMailBody body = MakeProgressMail(driver.mMail.recipient, ShownLevelNumber(driver.Level()), driver.Index(),
                                       driver.LevelSize(), driver.StartURL().mURL, driver.ProgressMailElapsedText(),
-                                      driver.Collaborators().outlets.makeImage);
-    driver.Collaborators().services.SendMail(CMailInfo(body));
+                                      driver.mCollaborators.outlets.makeImage);
+    driver.mCollaborators.services.SendMail(CMailInfo(body));
 }

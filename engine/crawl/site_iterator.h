@@ -186,17 +186,14 @@ public:
     const SCrawlOptions& Options() const { return mOptions; }
     // Where the crawl stands now.
     SCrawlProgress Progress() const;
-    // The progress mail's texts and picture.
+    // The progress mail's elapsed time.
     std::string ProgressMailElapsedText() const;
-    const CCrawlCollaborators& Collaborators() const { return mCollaborators; }
 
 private:
     friend class CProgressMailTimer;
 
     void Construct(CConfiguration* configuration, const CURL& startURL);
     void ApplyModeOverrides();
-    // Reads the mail settings through the services and keeps the recipient.
-    CCrawlMailSettings ReadMailSettings();
     void StartProgressMail();
     void StopProgressMail();
     void SendCompletionMail();
@@ -249,8 +246,8 @@ private:
     CConfiguration mOwnConfiguration;
     CConfiguration* mConfiguration = &mOwnConfiguration;
     CCrawlPreferences mPreferences;
-    // Who the notification mails go to, as last read (ReadMailSettings).
-    std::string mMailRecipient;
+    // As last read: when the crawl began or before the last progress mail.
+    CCrawlMailSettings mMail;
 
     // URLs
     CSiteIndex mSiteIndex;

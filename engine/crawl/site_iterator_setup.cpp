@@ -48,9 +48,7 @@ CSiteIterator::~CSiteIterator()
 
 void CSiteIterator::Init(CConfiguration* configuration, const CURL& startURL)
 {
-    mOwnConfiguration = *configuration;
-    mStartURL = startURL;
-    mStartHost = mStartURL.mHost;
+    Construct(configuration, startURL);
     mSaving.ExpectFirstSave();
     if (mCrawlThread == nullptr) mCrawlThread = CThread::Current();
     // A start URL whose file name has no extension is saved with the one its
@@ -140,18 +138,11 @@ void CSiteIterator::Crawl()
     mListener.LevelsEnd(mStopRequested);
 }
 
-CCrawlMailSettings CSiteIterator::ReadMailSettings()
-{
-    CCrawlMailSettings settings = mCollaborators.services.ReadMailSettings();
-    mMailRecipient = settings.recipient;
-    return settings;
-}
-
 void CSiteIterator::StartProgressMail()
 {
-    const CCrawlMailSettings mail = ReadMailSettings();
-    if (mail.recipient.empty()) return;
-    const std::int64_t period = ProgressMailIntervalSeconds(mail.period);
+    mMail = mCollaborators.services.ReadMailSettings();
+    if (mMail.recipient.empty()) return;
+    const std::int64_t period = ProgressMailIntervalSeconds(mMail.period);
     if (period <= 0) return;
     mProgressMail = std::make_unique<CProgressMailTimer>(*this, kFirstProgressMail, std::chrono::seconds(period));
 }
@@ -160,10 +151,10 @@ void CSiteIterator::StopProgressMail() { mProgressMail.reset(); }
 
 void CSiteIterator::SendCompletionMail()
 {
-    if (mMailRecipient.empty()) return;
+    if (mMail.recipient.empty()) return;
     const std::string elapsed = ElapsedTimeText(mElapsedSeconds);
     mCollaborators.services.SendMail(
-        CMailInfo(MakeCompletionMail(mMailRecipient, mStartURL.mURL, elapsed, Ending())));
+        CMailInfo(MakeCompletionMail(mMail.recipient, mStartURL.mURL, elapsed, Ending())));
 }
 
 SGrabEnding CSiteIterator::Ending() const
