@@ -46,13 +46,8 @@ void CStandardCrawlServices::SendMail(const CMailInfo& mail) { StartSendMailThre
 
 std::int64_t CStandardCrawlServices::Now() { return CrawlClockNow(); }
 
-CStandardCrawlServices& StandardCrawlServices()
-{
-    static CStandardCrawlServices services;
-    return services;
-}
-
 CCrawlCollaborators StandardCrawlCollaborators(CCrawlProgressOutlets outlets, CStartAnswer startAnswer)
 {
-    return {std::move(outlets), StandardCrawlServices(), std::move(startAnswer)};
+    static CStandardCrawlServices services;
+    return {std::move(outlets), services, std::move(startAnswer)};
 }

@@ -13,9 +13,6 @@ public:
     std::int64_t Now() override;
 };
 
-// The one every crawl of the program shares.
-CStandardCrawlServices& StandardCrawlServices();
-
-// The standard services, the progress shown through `outlets`, and
-// `startAnswer` for the crawl's start URL.
+// The standard services (one, shared by every crawl), the progress shown
+// through `outlets`, and `startAnswer` for the crawl's start URL.
 CCrawlCollaborators StandardCrawlCollaborators(CCrawlProgressOutlets outlets, CStartAnswer startAnswer = {});

@@ -48,7 +48,7 @@ TEST_F(PreferencesWindow, BoxesAccessorsAndTheCrawlAgree)
             }
         }
         CTWLPreferencesWindow* window = CTWLPreferencesWindow::Open(nullptr);
-        const CCrawlPreferences crawl = StandardCrawlServices().ReadPreferences();
+        const CCrawlPreferences crawl = StandardCrawlCollaborators({}).services.ReadPreferences();
         for (const SSwitch& entry : switches) {
             SCOPED_TRACE(entry.key);
             EXPECT_EQ(window->FindPaneByID(entry.pane)->GetValue(), value.on ? 1 : 0);
