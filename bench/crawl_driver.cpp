@@ -38,6 +38,7 @@
 #include "engine/crawl/grab_start.h"
 #include "engine/crawl/site_iterator_thread.h"
 #include "engine/crawl/start_redirection.h"
+#include "engine/crawl_standard/standard_crawl_services.h"
 #include "engine/mail/mail_body.h"
 #include "engine/mail/send_mail_thread.h"
 #include "engine/owner/crawl_listener.h"
@@ -132,12 +133,12 @@ private:
     std::string mLogFailure;
 };
 
-// The crawl's own collaborators, but a mail that fails says so on standard
+// The crawl's own services, but a mail that fails says so on standard
 // error, where whoever ran the program looks.
-CCrawlCollaborators DriverCollaborators(CStartAnswer startAnswer)
-{
-    CCrawlCollaborators collaborators = StandardCrawlCollaborators({}, std::move(startAnswer));
-    collaborators.sendMail = [](const CMailInfo& mail) {
+class CDriverServices : public CStandardCrawlServices {
+public:
+    void SendMail(const CMailInfo& mail) override
+    {
         StartSendMailThread(mail, [](const CMailOutcome& outcome) {
             if (outcome.sent) return;
             std::string text = "crawl-driver: " + outcome.report;
@@ -145,8 +146,13 @@ CCrawlCollaborators DriverCollaborators(CStartAnswer startAnswer)
                 if (c == '\r') c = '\n';
             std::fputs(text.c_str(), stderr);
         });
-    };
-    return collaborators;
+    }
+};
+
+CCrawlCollaborators DriverCollaborators(CStartAnswer startAnswer)
+{
+    static CDriverServices services;
+    return {{}, services, std::move(startAnswer)};
 }
 
 int Usage()

@@ -3,7 +3,7 @@
 // plain icon again when it ends, and the picture of its progress mails.
 #pragma once
 
-#include "engine/crawl/crawl_collaborators.h"
+#include "engine/crawl_standard/standard_crawl_services.h"
 #include "engine/crawl/crawl_progress_outlets.h"
 
 CCrawlProgressOutlets DesktopProgressOutlets();

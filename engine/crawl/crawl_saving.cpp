@@ -67,13 +67,12 @@ TextMap<std::string> ReadTypeExtensions()
 
 CCrawlSaving::CCrawlSaving(CCrawlListener& listener, CConfiguration* const& configuration, bool flatten,
                            CSiteIndex& index, const CCrawlPreferences& preferences, CCrawlCounters& counters,
-                           const std::string& userAgent, const std::string& startHost)
+                           const std::string& startHost)
     : mListener(listener),
       mConfiguration(configuration),
       mSiteIndex(index),
       mPreferences(preferences),
       mCounters(counters),
-      mUserAgent(userAgent),
       mStartHost(startHost),
       mMirror(configuration, flatten),
       mTypeExtensions(ReadTypeExtensions())
@@ -99,7 +98,7 @@ std::string CCrawlSaving::GeneratedExtension(const CURL& url, bool askServer)
     std::string contentType = url.mContentType;
     if (contentType.empty() && askServer && general.setExtensionFromContentType) {
         CURL head(url.mURL);
-        if (head.FetchContentType(mUserAgent.c_str(), general.timeout)) contentType = head.mContentType;
+        if (head.FetchContentType(mPreferences.userAgent.c_str(), general.timeout)) contentType = head.mContentType;
     }
     CGeneratedExtensionRules rules;
     rules.fromContentType = general.setExtensionFromContentType != 0;

@@ -30,10 +30,9 @@ struct CCrawlPreferences;
 class CCrawlSaving {
 public:
     // Everything must outlive the saving; `configuration` is the crawl's own
-    // pointer, and `userAgent` and `startHost` may change between calls.
+    // pointer, and `preferences` and `startHost` may change between calls.
     CCrawlSaving(CCrawlListener& listener, CConfiguration* const& configuration, bool flatten, CSiteIndex& index,
-                 const CCrawlPreferences& preferences, CCrawlCounters& counters, const std::string& userAgent,
-                 const std::string& startHost);
+                 const CCrawlPreferences& preferences, CCrawlCounters& counters, const std::string& startHost);
     CCrawlSaving(const CCrawlSaving&) = delete;
     CCrawlSaving& operator=(const CCrawlSaving&) = delete;
 
@@ -94,7 +93,6 @@ private:
     CSiteIndex& mSiteIndex;
     const CCrawlPreferences& mPreferences;
     CCrawlCounters& mCounters;
-    const std::string& mUserAgent;
     const std::string& mStartHost;
 
     // The mirror below the configuration's download folder.

@@ -4,7 +4,6 @@
 #include "engine/mail/mail_body.h"
 #include "engine/mail/progress_mail.h"
 #include "engine/owner/crawl_listener.h"
-#include "foundation/settings/app_settings.h"
 #include "foundation/threads/thread.h"
 
 struct CProgressMailTimer::CShared {
@@ -69,13 +68,12 @@ CProgressMailTimer::~CProgressMailTimer()
 
 bool CProgressMailTimer::IsRunning() const { return mShared->thread != nullptr && mShared->driver != nullptr; }
 
-void CProgressMailTimer::SendProgressMail(const CSiteIterator& driver)
+void CProgressMailTimer::SendProgressMail(CSiteIterator& driver)
 {
-    if (gAppSettings == nullptr) return;
-    gAppSettings->LoadMailSettings();
-    if (gAppSettings->mMailRecipient.IsEmpty()) return;
-    CMailBody body = MakeProgressMail(gAppSettings->mMailRecipient.c_str(), ShownLevelNumber(driver.Level()), driver.Index(),
+    driver.mMail = driver.mCollaborators.services.ReadMailSettings();
+    if (driver.mMail.recipient.empty()) return;
+    CMailBody body = MakeProgressMail(driver.mMail.recipient, ShownLevelNumber(driver.Level()), driver.Index(),
                                       driver.LevelSize(), driver.StartURL().mURL, driver.ProgressMailElapsedText(),
-                                      driver.Collaborators().outlets.makeImage);
-    driver.Collaborators().sendMail(CMailInfo(body));
+                                      driver.mCollaborators.outlets.makeImage);
+    driver.mCollaborators.services.SendMail(CMailInfo(body));
 }

@@ -24,7 +24,7 @@ public:
     [[nodiscard]] bool IsRunning() const;
 
     // Builds and sends one progress mail for the driver's present state.
-    static void SendProgressMail(const CSiteIterator& driver);
+    static void SendProgressMail(CSiteIterator& driver);
 
     struct CShared;
 

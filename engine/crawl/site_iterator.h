@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/config/configuration.h"
 #include "engine/cookies/cookie_store.h"
 #include "engine/crawl/crawl_preferences.h"
 #include "engine/crawl/crawl_collaborators.h"
@@ -52,7 +53,6 @@
 #include "foundation/files/file_ref.h"
 #include "foundation/messaging/broadcaster.h"
 
-class CConfiguration;
 struct SGrabEnding;
 class CHTMLPage;
 class CProgressMailTimer;
@@ -186,9 +186,8 @@ public:
     const SCrawlOptions& Options() const { return mOptions; }
     // Where the crawl stands now.
     SCrawlProgress Progress() const;
-    // The progress mail's texts and picture.
+    // The progress mail's elapsed time.
     std::string ProgressMailElapsedText() const;
-    const CCrawlCollaborators& Collaborators() const { return mCollaborators; }
 
 private:
     friend class CProgressMailTimer;
@@ -242,9 +241,13 @@ private:
     CCrawlListener& mListener;
     const SCrawlOptions mOptions;
 
-    CConfiguration* mConfiguration = nullptr;
+    // The crawl's own copy of the configuration it was handed: the mode
+    // overrides change it, never the window's.
+    CConfiguration mOwnConfiguration;
+    CConfiguration* mConfiguration = &mOwnConfiguration;
     CCrawlPreferences mPreferences;
-    std::string mUserAgent;
+    // As last read: when the crawl began or before the last progress mail.
+    CCrawlMailSettings mMail;
 
     // URLs
     CSiteIndex mSiteIndex;
@@ -262,7 +265,7 @@ private:
     TextMap<std::string> mSiteByHost;
     CCookieStore mCookies;
     CCrawlSaving mSaving{mListener, mConfiguration, mOptions.flatten, mSiteIndex,
-                         mPreferences, mCounters, mUserAgent, mStartHost};
+                         mPreferences, mCounters, mStartHost};
 
     CCrawlRelinking mRelinking{mListener, mSiteIndex};
 

@@ -32,7 +32,7 @@ SCrawlProgress CSiteIterator::Progress() const
 
 void CSiteIterator::ShowProgress()
 {
-    mLastTime = mCollaborators.clock();
+    mLastTime = mCollaborators.services.Now();
     mListener.CrawlProgress(Progress());
     if (mCollaborators.outlets.drawTile)
         mCollaborators.outlets.drawTile(

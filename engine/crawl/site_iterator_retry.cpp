@@ -196,7 +196,7 @@ bool CSiteIterator::FetchHeadQuietly(CURL& url)
 {
     const CGeneralOptions& general = mConfiguration->mGeneralOptions;
     const bool startHost = EqualsNoCase(url.mHost, mStartHost);
-    return url.FetchHead(mUserAgent.c_str(), startHost ? general.name.c_str() : "",
+    return url.FetchHead(mPreferences.userAgent.c_str(), startHost ? general.name.c_str() : "",
                          startHost ? general.password.c_str() : "", general.timeout) != 0;
 }
 

@@ -12,7 +12,6 @@
 #include "engine/mail/progress_mail.h"
 #include "engine/owner/crawl_listener.h"
 #include "engine/transfer/transfer_messages.h"
-#include "foundation/settings/app_settings.h"
 #include "foundation/text/ascii.h"
 #include "foundation/text/text_encodings.h"
 #include "foundation/threads/thread.h"
@@ -34,10 +33,9 @@ CSiteIterator::CSiteIterator(CCrawlListener& listener, const SCrawlOptions& opti
 // saving has read the type extensions). Init does the rest.
 void CSiteIterator::Construct(CConfiguration* configuration, const CURL& startURL)
 {
-    mConfiguration = configuration;
+    mOwnConfiguration = *configuration;
     mStartURL = startURL;
     mStartHost = mStartURL.mHost;
-    if (gAppSettings != nullptr) mUserAgent = gAppSettings->mUserAgent.c_str();
 }
 
 CSiteIterator::~CSiteIterator()
@@ -50,9 +48,7 @@ CSiteIterator::~CSiteIterator()
 
 void CSiteIterator::Init(CConfiguration* configuration, const CURL& startURL)
 {
-    mConfiguration = configuration;
-    mStartURL = startURL;
-    mStartHost = mStartURL.mHost;
+    Construct(configuration, startURL);
     mSaving.ExpectFirstSave();
     if (mCrawlThread == nullptr) mCrawlThread = CThread::Current();
     // A start URL whose file name has no extension is saved with the one its
@@ -101,7 +97,7 @@ void CSiteIterator::ApplyModeOverrides()
 void CSiteIterator::Crawl()
 {
     if (mCrawlThread == nullptr) mCrawlThread = CThread::Current();
-    mPreferences = mCollaborators.readPreferences();
+    mPreferences = mCollaborators.services.ReadPreferences();
     StartProgressMail();
 
     CGeneralOptions& general = mConfiguration->mGeneralOptions;
@@ -113,7 +109,7 @@ void CSiteIterator::Crawl()
 
     mCounters = CCrawlCounters{};
     mLevels.ShowFirstLevel();
-    mStartTime = mCollaborators.clock();
+    mStartTime = mCollaborators.services.Now();
     mLastTime = mStartTime;
     LogTrace([&] { return "Crawling: " + mStartURL.mURL; });
 
@@ -136,7 +132,7 @@ void CSiteIterator::Crawl()
     mRelinking.FinishRelinking();
 
     StopProgressMail();
-    mElapsedSeconds = mCollaborators.clock() - mStartTime;
+    mElapsedSeconds = mCollaborators.services.Now() - mStartTime;
     SendCompletionMail();
     mReports.WriteSummary(mOptions, mConfiguration->mMiscOptions, mFailure, mCounters, mElapsedSeconds);
     mListener.LevelsEnd(mStopRequested);
@@ -144,10 +140,9 @@ void CSiteIterator::Crawl()
 
 void CSiteIterator::StartProgressMail()
 {
-    if (gAppSettings == nullptr) return;
-    gAppSettings->LoadMailSettings();
-    if (gAppSettings->mMailRecipient.IsEmpty()) return;
-    const std::int64_t period = ProgressMailIntervalSeconds(gAppSettings->mMailPeriod);
+    mMail = mCollaborators.services.ReadMailSettings();
+    if (mMail.recipient.empty()) return;
+    const std::int64_t period = ProgressMailIntervalSeconds(mMail.period);
     if (period <= 0) return;
     mProgressMail = std::make_unique<CProgressMailTimer>(*this, kFirstProgressMail, std::chrono::seconds(period));
 }
@@ -156,10 +151,10 @@ void CSiteIterator::StopProgressMail() { mProgressMail.reset(); }
 
 void CSiteIterator::SendCompletionMail()
 {
-    if (gAppSettings == nullptr || gAppSettings->mMailRecipient.IsEmpty()) return;
+    if (mMail.recipient.empty()) return;
     const std::string elapsed = ElapsedTimeText(mElapsedSeconds);
-    mCollaborators.sendMail(
-        CMailInfo(MakeCompletionMail(gAppSettings->mMailRecipient.c_str(), mStartURL.mURL, elapsed, Ending())));
+    mCollaborators.services.SendMail(
+        CMailInfo(MakeCompletionMail(mMail.recipient, mStartURL.mURL, elapsed, Ending())));
 }
 
 SGrabEnding CSiteIterator::Ending() const
@@ -172,7 +167,7 @@ SGrabEnding CSiteIterator::Ending() const
 
 std::string CSiteIterator::ProgressMailElapsedText() const
 {
-    return ElapsedTimeText(mCollaborators.clock() - mStartTime);
+    return ElapsedTimeText(mCollaborators.services.Now() - mStartTime);
 }
 
 void CSiteIterator::GenerateSiteMap(bool openAfterwards)

@@ -16,13 +16,13 @@ CSiteIteratorThread::CSiteIteratorThread(CCrawlListener& listener, const SCrawlO
                                          CConfiguration* configuration, const CURL& startURL,
                                          CCrawlCollaborators collaborators)
     : mListener(listener), mOptions(options), mConfiguration(configuration), mStartURL(startURL),
-      mCollaborators(std::move(collaborators)), mStartTime(mCollaborators.clock())
+      mCollaborators(std::move(collaborators)), mStartTime(mCollaborators.services.Now())
 {
 }
 
 CSiteIteratorThread::~CSiteIteratorThread()
 {
-    mEndTime = mCollaborators.clock();
+    mEndTime = mCollaborators.services.Now();
     mElapsed = mEndTime - mStartTime;
     SCrawlOutcome outcome;
     outcome.failure = mRunFailure;
@@ -94,7 +94,7 @@ void CSiteIteratorThread::RunGrab()
 {
     if (mStopPending || mConfiguration == nullptr) return;
     const CMiscOptions& misc = mConfiguration->mMiscOptions;
-    mListener.CrawlStateChanged(ECrawlState::kRunning, mCollaborators.clock());
+    mListener.CrawlStateChanged(ECrawlState::kRunning, mCollaborators.services.Now());
     const bool notify = mOptions.notificationMails && misc.generateEmail;
     if (notify) {
         mListener.CrawlStatus("Sending start mail");
@@ -113,7 +113,7 @@ void CSiteIteratorThread::RunGrab()
     const SGrabEnding ending = mDriver->Ending();
     if (ending.kind != SGrabEnding::EKind::kFailed) {
         const std::string logFolder = misc.logFolder.c_str();
-        if (misc.generateSiteMap) mDriver->GenerateSiteMap(false);
+        if (mDriver->Configuration().mMiscOptions.generateSiteMap) mDriver->GenerateSiteMap(false);
         if (misc.extractEmailAddresses) mDriver->Reports().SaveEmailAddresses(logFolder);
         if (mConfiguration->mGeneralOptions.useCookies) mDriver->Reports().SaveCookies(logFolder, mDriver->Cookies());
     }
@@ -140,11 +140,11 @@ void CSiteIteratorThread::SendNotificationMail(const std::string& text)
                            ELogLine::kNotice);
         return;
     }
-    mCollaborators.sendMail(MakeConfigurationMail(misc.mailTo.View(), misc.replyTo.View(), misc.mailServer.View(), text));
+    mCollaborators.services.SendMail(MakeConfigurationMail(misc.mailTo.View(), misc.replyTo.View(), misc.mailServer.View(), text));
 }
 
 void CSiteIteratorThread::FinishCrawl()
 {
-    mListener.CrawlStateChanged(ECrawlState::kDone, mCollaborators.clock());
+    mListener.CrawlStateChanged(ECrawlState::kDone, mCollaborators.services.Now());
     if (mCollaborators.outlets.restoreTile) mCollaborators.outlets.restoreTile();
 }

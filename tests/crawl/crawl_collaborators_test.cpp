@@ -1,12 +1,13 @@
 // A crawl reaches what lies outside the engine only through what its starter
 // hands it: the preferences it consults, its mail sender and its clock.
+// Without them the collaborators cannot be made at all.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ctime>
-#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/crawl/crawl_collaborators.h"
@@ -21,32 +22,32 @@ namespace {
 using namespace crawltest;
 using namespace testsupport;
 
-TEST(CrawlCollaborators, EachOneMustBeGiven)
-{
-    const CrawlPreferencesReader reader = [] { return CCrawlPreferences{}; };
-    const CrawlMailSender sender = [](const CMailInfo&) {};
-    const CrawlClock clock = [] { return std::int64_t{0}; };
-    struct Case {
-        const char* name;
-        CrawlPreferencesReader reader;
-        CrawlMailSender sender;
-        CrawlClock clock;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {"all given", reader, sender, clock, true},
-        {"no preferences", {}, sender, clock, false},
-        {"no mail sender", reader, {}, clock, false},
-        {"no clock", reader, sender, {}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.accepted) EXPECT_NO_THROW(CCrawlCollaborators({}, c.reader, c.sender, c.clock));
-        else EXPECT_THROW(CCrawlCollaborators({}, c.reader, c.sender, c.clock), std::invalid_argument);
-    }
-}
+static_assert(!std::is_default_constructible_v<CCrawlCollaborators>);
+static_assert(!std::is_constructible_v<CCrawlCollaborators, CCrawlProgressOutlets>);
 
 class CrawlSeam : public CrawlEnvironment {};
+
+// The standard mail settings; its own preferences, mails and a clock stopped
+// at `fixed`.
+class SeamServices : public CStandardCrawlServices {
+public:
+    explicit SeamServices(std::int64_t fixed) : mFixed(fixed) {}
+    CCrawlPreferences ReadPreferences() override
+    {
+        ++preferenceReads;
+        CCrawlPreferences preferences;
+        preferences.generateSitemap = true;
+        return preferences;
+    }
+    void SendMail(const CMailInfo& mail) override { mails.push_back(mail); }
+    std::int64_t Now() override { return mFixed; }
+
+    int preferenceReads = 0;
+    std::vector<CMailInfo> mails;
+
+private:
+    std::int64_t mFixed;
+};
 
 TEST_F(CrawlSeam, ACrawlUsesThePreferencesMailAndClockItIsHanded)
 {
@@ -55,29 +56,20 @@ TEST_F(CrawlSeam, ACrawlUsesThePreferencesMailAndClockItIsHanded)
     SetPreference("Mail Recipient", "owner@example.com");
     HttpPeer peer({{.path = "/", .body = Page("start", "only")}});
 
-    int preferenceReads = 0;
-    std::vector<CMailInfo> mails;
     // A time of day the real clock does not show now.
     const std::int64_t fixed = static_cast<std::int64_t>(std::time(nullptr)) - 12345;
-    CCrawlCollaborators collaborators(
-        {},
-        [&] {
-            ++preferenceReads;
-            CCrawlPreferences preferences;
-            preferences.generateSitemap = true;
-            return preferences;
-        },
-        [&](const CMailInfo& mail) { mails.push_back(mail); }, [fixed] { return fixed; });
+    SeamServices services(fixed);
 
     CConfiguration configuration = MakeConfiguration();
     configuration.mMiscOptions.generateSiteMap = 0;
     RecordingGrabber window(configuration);
-    ASSERT_TRUE(RunGrab(window, configuration, peer.Url("/"), std::move(collaborators)));
+    ASSERT_TRUE(RunGrab(window, configuration, peer.Url("/"), {{}, services, {}}));
 
-    EXPECT_EQ(preferenceReads, 1) << "read once, when the crawl begins";
-    EXPECT_EQ(configuration.mMiscOptions.generateSiteMap, 1);
-    ASSERT_EQ(mails.size(), 1u) << "the completion mail, through the sender handed in";
-    EXPECT_EQ(mails[0].mBody.mRecipient.str(), "owner@example.com");
+    EXPECT_EQ(services.preferenceReads, 1) << "read once, when the crawl begins";
+    EXPECT_EQ(configuration.mMiscOptions.generateSiteMap, 0) << "the crawl changed its own copy";
+    EXPECT_FALSE(FileText(Mirror() + "/127.0.0.1-" + std::to_string(peer.Port()) + ".sitemap.html").empty());
+    ASSERT_EQ(services.mails.size(), 1u) << "the completion mail, through the sender handed in";
+    EXPECT_EQ(services.mails[0].mBody.mRecipient.str(), "owner@example.com");
     EXPECT_EQ(MailsBeingSent(), 0u) << "nothing went past the sender";
     EXPECT_EQ(window.progress.startSeconds, fixed);
     EXPECT_EQ(window.progress.nowSeconds, fixed);

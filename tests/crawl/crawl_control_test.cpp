@@ -60,20 +60,17 @@ bool Requested(const HttpPeer& peer, const std::string& target)
     return std::any_of(requests.begin(), requests.end(), [&](const auto& r) { return r.target == target; });
 }
 
-// The outcomes of the mails a crawl sends through the sender it is handed;
-// it must outlive the sends (WaitForMailSending).
-class MailOutcomes {
+// The outcomes of the mails a crawl sends through the services it is
+// handed; they must outlive the sends (WaitForMailSending).
+class MailOutcomes : public CStandardCrawlServices {
 public:
-    CCrawlCollaborators Collaborators()
+    CCrawlCollaborators Collaborators() { return {{}, *this, {}}; }
+    void SendMail(const CMailInfo& mail) override
     {
-        CCrawlCollaborators collaborators = StandardCrawlCollaborators({});
-        collaborators.sendMail = [this](const CMailInfo& mail) {
-            StartSendMailThread(mail, [this](const CMailOutcome& outcome) {
-                std::lock_guard lock(mMutex);
-                mOutcomes.push_back(outcome);
-            });
-        };
-        return collaborators;
+        StartSendMailThread(mail, [this](const CMailOutcome& outcome) {
+            std::lock_guard lock(mMutex);
+            mOutcomes.push_back(outcome);
+        });
     }
     std::vector<CMailOutcome> Outcomes() const
     {

@@ -21,6 +21,7 @@
 #include "engine/config/configuration.h"
 #include "engine/crawl/site_iterator_thread.h"
 #include "engine/crawl/crawl_options.h"
+#include "engine/crawl_standard/standard_crawl_services.h"
 #include "engine/owner/crawl_listener.h"
 #include "foundation/files/file_ref.h"
 #include "foundation/messaging/broadcaster.h"

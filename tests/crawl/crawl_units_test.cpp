@@ -17,6 +17,7 @@
 #include "engine/crawl/progress_mail_timer.h"
 #include "engine/crawl/site_domain.h"
 #include "engine/crawl/site_iterator.h"
+#include "engine/crawl_standard/standard_crawl_services.h"
 #include "foundation/text/text_buffer.h"
 #include "tests/support/growth_ratio.h"
 #include "tests/support/recording_listener.h"

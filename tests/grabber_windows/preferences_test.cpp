@@ -3,7 +3,7 @@
 #include "app/windows/preferences/open_preferences.h"
 #include "app/windows/preferences/preferences_layout.h"
 #include "app/windows/preferences/preferences_window.h"
-#include "engine/crawl/crawl_preferences.h"
+#include "engine/crawl_standard/standard_crawl_services.h"
 #include "foundation/settings/app_settings.h"
 #include "foundation/settings/preference_store.h"
 #include "tests/grabber_windows/window_test_support.h"
@@ -48,7 +48,7 @@ TEST_F(PreferencesWindow, BoxesAccessorsAndTheCrawlAgree)
             }
         }
         CTWLPreferencesWindow* window = CTWLPreferencesWindow::Open(nullptr);
-        const CCrawlPreferences crawl = CCrawlPreferences::Read();
+        const CCrawlPreferences crawl = StandardCrawlCollaborators({}).services.ReadPreferences();
         for (const SSwitch& entry : switches) {
             SCOPED_TRACE(entry.key);
             EXPECT_EQ(window->FindPaneByID(entry.pane)->GetValue(), value.on ? 1 : 0);
