@@ -342,6 +342,8 @@ TEST_F(Grabber, AFailedGrabSaysWhatFailed)
 
 // 'Star' pauses and resumes, 'CNCL' stops (a paused crawl is resumed first
 // so that it reaches its stop check), and the window can close afterwards.
+// A body still arriving while paused keeps reporting its bytes; the status
+// line goes on saying that the grab is paused.
 TEST_F(Grabber, PauseResumeAndStopActOnTheCrawl)
 {
     const struct {
@@ -349,16 +351,24 @@ TEST_F(Grabber, PauseResumeAndStopActOnTheCrawl)
         bool pause;
         bool resume;
         bool stop;
+        bool bodyArriving;
     } cases[] = {
-        {"stop while running", false, false, true},
-        {"stop while paused", true, false, true},
-        {"pause, then resume to the end", true, true, false},
+        {"stop while running", false, false, true, false},
+        {"stop while paused", true, false, true, false},
+        {"pause, then resume to the end", true, true, false, false},
+        {"stop while paused with a body arriving", true, false, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        testsupport::HttpRoute slow{.path = "/a.html", .body = Page("a"), .stallSeconds = c.stop ? 30.0 : 0.3};
+        if (c.bodyArriving) {
+            slow.stallSeconds = 0;
+            slow.trickle = testsupport::HttpTrickle{.bytes = 64, .delaySeconds = 0.01};
+            slow.endless = true;
+        }
         HttpPeer peer({
             {.path = "/", .body = Page("<a href=\"/a.html\">a</a> <a href=\"/b.html\">b</a>")},
-            {.path = "/a.html", .body = Page("a"), .stallSeconds = c.stop ? 30.0 : 0.3},
+            slow,
             {.path = "/b.html", .body = Page("b")},
         });
         CGrabber* window = Open();
@@ -371,12 +381,12 @@ TEST_F(Grabber, PauseResumeAndStopActOnTheCrawl)
             EXPECT_EQ(window->GetState(), kWindowPaused);
             EXPECT_EQ(Text(*window, kStart), "Resume");
             EXPECT_NE(LogPane(*window).find("Grabber Paused."), std::string::npos);
+            RunEvents([] { return false; }, 600ms);
             EXPECT_EQ(Text(*window, kTask), "Paused");
             // The same level as the quicker grabber and the progress mail.
             EXPECT_EQ(Text(*window, kLevel), "2");
             Screenshot(*window, "grabber_paused");
             if (c.resume) {
-                RunEvents([] { return false; }, 600ms);
                 EXPECT_FALSE(Requested(peer, "/b.html")) << "a paused crawl makes no request";
                 Click(*window, kStart);
                 EXPECT_EQ(Text(*window, kStart), "Pause");

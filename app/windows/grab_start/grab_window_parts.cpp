@@ -33,6 +33,14 @@ void ShowPausedStatus(CPaneChanges& panes, PaneIDT status, bool paused, std::str
     panes.SetText(status, kPausedStatus);
 }
 
+bool HoldStatusWhilePaused(std::int32_t windowState, PaneIDT pane, PaneIDT status, std::string_view text,
+                           std::string& held)
+{
+    if (windowState != kWindowPaused || pane != status) return false;
+    held = text;
+    return true;
+}
+
 void StartSpinning(CPane* spinner)
 {
     if (spinner == nullptr) return;

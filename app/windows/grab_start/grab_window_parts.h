@@ -33,6 +33,11 @@ std::string GrabEndStatus(const SCrawlOutcome& outcome);
 // Pausing shows kPausedStatus in the status pane; resuming shows again what
 // it showed before, which `held` keeps meanwhile.
 void ShowPausedStatus(CPaneChanges& panes, PaneIDT status, bool paused, std::string& held);
+// A paused crawl's transfer goes on reporting its status: while the window
+// is paused a text for the status pane goes to `held` (shown on resuming)
+// and true is returned; otherwise false, and the text is the caller's.
+bool HoldStatusWhilePaused(std::int32_t windowState, PaneIDT pane, PaneIDT status, std::string_view text,
+                           std::string& held);
 
 void StartSpinning(CPane* spinner);
 // The progress tile at a pause or a resume, with the level as the windows

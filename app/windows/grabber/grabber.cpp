@@ -553,7 +553,11 @@ void CGrabber::ShowHeldLogLines()
     }
 }
 
-void CGrabber::SetPaneText(PaneIDT pane, std::string_view text) { mPanes.SetText(pane, text); }
+void CGrabber::SetPaneText(PaneIDT pane, std::string_view text)
+{
+    if (HoldStatusWhilePaused(mState, pane, kTask, text, mStatusBeforePause)) return;
+    mPanes.SetText(pane, text);
+}
 
 void CGrabber::SetPaneValue(PaneIDT pane, std::int32_t value) { mPanes.SetValue(pane, value); }
 

@@ -506,7 +506,11 @@ void CQuickerGrabber::CloseLog()
     if (const std::string failure = StopLoggingTellingFailure(mLog); !failure.empty() && !mClosing) SetMessageText(failure);
 }
 
-void CQuickerGrabber::SetPaneText(PaneIDT pane, std::string_view text) { mPanes.SetText(pane, text); }
+void CQuickerGrabber::SetPaneText(PaneIDT pane, std::string_view text)
+{
+    if (HoldStatusWhilePaused(mState, pane, kTask, text, mStatusBeforePause)) return;
+    mPanes.SetText(pane, text);
+}
 
 void CQuickerGrabber::ShowChangesNow() { mPanes.Flush(); }
 
