@@ -1,7 +1,9 @@
 #include "app/framework/menu_commands.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
+#include <QTimer>
 
 #include "app/framework/commander.h"
 #include "app/framework/dialog.h"
@@ -26,7 +28,14 @@ QAction* AddCommandItem(QMenu* menu, const QString& text, CommandT command, cons
     QAction* action = menu->addAction(text);
     action->setData(QVariant::fromValue<quint32>(CommandValue(command)));
     action->setShortcut(shortcut);
-    QObject::connect(action, &QAction::triggered, [command] { DispatchMenuCommand(command); });
+    QObject::connect(action, &QAction::triggered, [command] {
+        // Quitting deletes every window, the one whose menu is still
+        // delivering this choice among them: it runs once the menu is done.
+        if (command == kCmdQuit)
+            QTimer::singleShot(0, QCoreApplication::instance(), [command] { DispatchMenuCommand(command); });
+        else
+            DispatchMenuCommand(command);
+    });
     if (!menu->property("tidewellCommands").toBool()) {
         menu->setProperty("tidewellCommands", true);
         QObject::connect(menu, &QMenu::aboutToShow, [menu] { UpdateCommandItems(menu); });

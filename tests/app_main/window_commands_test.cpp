@@ -23,10 +23,9 @@
 #include <QTabBar>
 #include <QWindow>
 #include <QImage>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QtTest/QTest>
@@ -626,4 +625,35 @@ TEST(WindowCommands, ChordsInEveryTextFieldOnlyEditTheField)
         }
         EXPECT_GT(fields, 0) << "no text field to try";
     }
+}
+
+// Quit chosen in a grabber's own File menu deletes that menu with every
+// window: the menu must be done delivering the choice first.
+TEST(WindowCommands, QuitChosenInAWindowsOwnMenuClosesEveryWindow)
+{
+    gApplication->RunStartUpOnce();
+    if (ProgramMenuBar() == nullptr) gApplication->ShowQuickerGrabber(false, false);
+    Choose("File > New Grabber…")();
+    CGrabber* grabber = Newest<CGrabber>();
+    ASSERT_NE(grabber, nullptr);
+    QMenu* file = nullptr;
+    for (QAction* top : grabber->GetWidget()->findChild<QMenuBar*>()->actions())
+        if (top->menu() != nullptr && top->text().remove('&') == "File") file = top->menu();
+    ASSERT_NE(file, nullptr);
+    QAction* quit = nullptr;
+    for (QAction* action : file->actions())
+        if (GetItemCommand(action) == kCmdQuit) quit = action;
+    ASSERT_NE(quit, nullptr);
+
+    CScriptedAnswers::Clear();
+    file->popup(grabber->GetWidget()->mapToGlobal(QPoint(0, 0)));
+    file->setActiveAction(quit);
+    const QPointer<QMenu> menu(file);
+    QTest::keyClick(file, Qt::Key_Return);
+    // Qt writes into the menu after the choice returns: deleted by then, it
+    // would write into freed memory.
+    EXPECT_FALSE(menu.isNull()) << "the menu was deleted while it delivered the choice";
+    EXPECT_TRUE(windowtest::RunEventsUntil(
+        [] { return CWindow::WindowsOfClass<CGrabber>().empty() && CWindow::WindowsOfClass<CQuickerGrabber>().empty(); },
+        std::chrono::seconds(30)));
 }
