@@ -411,7 +411,9 @@ TEST_F(Grabber, PauseResumeAndStopActOnTheCrawl)
 // once, however often the window grabs.
 TEST_F(Grabber, EachGrabOfAWindowNamesItsHostInTheTitleOnce)
 {
-    HttpPeer peer({{.path = "/", .body = Page("home")}});
+    // A second link slow enough that each grab is seen running.
+    HttpPeer peer({{.path = "/", .body = Page("<a href=\"slow.html\">slow</a>")},
+                   {.path = "/slow.html", .body = Page("slow"), .stallSeconds = 0.3}});
     const std::string url = peer.Url("/");
     const std::size_t hostStart = url.find("//") + 2;
     const std::string host = url.substr(hostStart, url.find('/', hostStart) - hostStart);
@@ -428,7 +430,13 @@ TEST_F(Grabber, EachGrabOfAWindowNamesItsHostInTheTitleOnce)
             if (entry.path().extension() != ".log") std::filesystem::remove_all(entry.path());
         Click(*window, kStart);
         ASSERT_TRUE(window->IsCheckingStartURL() || window->IsCrawling());
-        ASSERT_TRUE(RunEvents([&] { return !window->IsCheckingStartURL() && !window->IsCrawling(); }));
+        bool staleFinish = false;
+        ASSERT_TRUE(RunEvents([&] {
+            staleFinish = staleFinish || (!Text(*window, kLevel).empty() && !Text(*window, kFinishTime).empty());
+            return !window->IsCheckingStartURL() && !window->IsCrawling();
+        }));
+        EXPECT_FALSE(staleFinish) << "the last grab's finish time showed while this one ran";
+        EXPECT_FALSE(Text(*window, kFinishTime).empty());
         EXPECT_EQ(window->GetTitle(), titled);
     }
     Click(*window, kCancel);

@@ -65,7 +65,12 @@ void CGrabberCrawlListener::CrawlProgress(const SCrawlProgress& progress)
     mProgressShown = true;
 }
 
-void CGrabberCrawlListener::LevelsBegin() { mProgressShown = false; }
+void CGrabberCrawlListener::LevelsBegin()
+{
+    mProgressShown = false;
+    // The last grab's finish is no time of this one.
+    mWindow.SetPaneText(kFinishTime, "");
+}
 
 void CGrabberCrawlListener::LevelBegins(std::int32_t, std::int32_t) {}
 
