@@ -37,27 +37,23 @@ bool SubmitForm(CURL& url, const CTextBuffer& query, const char* userAgent, std:
     CCrawlListener* listener = url.mListener;
     const std::string agent = userAgent != nullptr ? userAgent : "";
 
-    std::unique_ptr<HTTPRequest> request;
-    CStatus started;
+    const std::uint32_t timeout = method == CFormOptions::kMethodGet ? kGetTimeoutSeconds : kPostTimeoutSeconds;
+    auto request = requestOwner ? std::make_unique<HTTPRequest>(requestOwner, listener, timeout, false)
+                                : std::make_unique<HTTPRequest>(timeout, false);
     if (method == CFormOptions::kMethodGet) {
         std::string target = url.mURL;
         // An action URL that has a query already gets the form's fields after it.
         target += target.find('?') == std::string::npos ? '?' : '&';
         target.append(query.View());
         url.SetURL(target);
-        request = requestOwner ? std::make_unique<HTTPRequest>(requestOwner, listener, kGetTimeoutSeconds, false)
-                               : std::make_unique<HTTPRequest>(kGetTimeoutSeconds, false);
-        started = request->StartGet(url.mURL, agent, "", "");
+        request->StartGet(url.mURL, agent, "", "");
     } else {
-        request = requestOwner ? std::make_unique<HTTPRequest>(requestOwner, listener, kPostTimeoutSeconds, false)
-                               : std::make_unique<HTTPRequest>(kPostTimeoutSeconds, false);
-        started = request->StartPost(url.mURL, agent, "", "", query.View());
+        request->StartPost(url.mURL, agent, "", "", query.View());
     }
     url.mGrabOwner = grabOwner;
     url.mRequestOwner = requestOwner;
     url.mListener = listener;
     url.mFetchedOK = 0;
-    if (started.Failed()) return false;
     request->WaitUntilDone();
     if (!request->Succeeded()) return false;
     std::unique_ptr<std::string> body = request->NewBodyPtr();

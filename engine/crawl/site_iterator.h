@@ -105,10 +105,6 @@ public:
                               std::vector<CSiteIndex::Item*>* items = nullptr);
     // True when the URL must be fetched; false when the saved copy is up to date.
     [[nodiscard]] bool CompareModificationDates(CURL& url);
-    // The date check by one conditional GET: the saved copy of the URL when
-    // it may stand in for an unchanged answer (not the first URL, not a
-    // page), with its date in `seconds`.
-    bool FindConditionalCopy(const CURL& url, CFileRef& file, std::int64_t& seconds);
     // The saved copy answered for the URL (the server said it is unchanged).
     // True when the copy was loaded in the URL's place, for its links.
     [[nodiscard]] bool KeepUpToDateCopy(CURL& url, const CFileRef& file);
@@ -153,15 +149,13 @@ public:
 
     // CCrawlOwner, for the crawl's own requests ---------------------------------------
     const CConfiguration* GetConfiguration() const override { return mConfiguration; }
-    CCookieStore* GetRunningCookieStore() override { return RunningCookieStore(); }
+    // Null unless the configuration keeps cookies.
+    CCookieStore* GetRunningCookieStore() override;
     std::string GetStartHost() const override { return mStartHost; }
     CBroadcaster* GetSkipBroadcaster() override { return mOptions.skipBroadcaster; }
 
     // For the crawl thread, whoever shows the crawl, and the tests ------------------
     CCookieStore& Cookies() { return mCookies; }
-    // Null unless the configuration keeps cookies.
-    CCookieStore* RunningCookieStore();
-    const std::string& StartHost() const { return mStartHost; }
     const CURL& StartURL() const { return mStartURL; }
     [[nodiscard]] bool IsAbortedByError() const { return mAbortedByError; }
     // Why the grab failed (the start URL gave nothing, or the mirror cannot
@@ -192,6 +186,33 @@ public:
 private:
     friend class CProgressMailTimer;
 
+    // What the fetch and response code learn of the URL in progress.
+    struct SURLVisit {
+        std::vector<std::string> redirectChain;  // the URLs it passed through, itself first
+        std::string redirectTarget{};            // a visited page an unfollowed redirect pointed at
+        std::uint16_t redirectCount = 0;
+        std::string failureReason{};  // why it failed when no answer tells it ("too many redirects")
+        bool fetchingGuess = false;   // queued only as a guess of the dotted-link scan
+        bool bodyUnreadable = false;  // the body could not be read back: not read for links, not saved
+        bool skipRequested = false;
+    };
+    // What the steps of ProcessURL hand on to each other.
+    struct SURLSteps {
+        CURL& url;
+        std::int32_t level;
+        bool isStart;
+        CFileRef conditionalCopy{};  // the saved copy the date check asks about
+        bool ok = false;
+        CFileRef savedFile{};
+        bool saved = false;
+    };
+    void CheckDate(SURLSteps& steps);
+    [[nodiscard]] bool FetchWithRetry(SURLSteps& steps);
+    [[nodiscard]] bool ReadLinks(SURLSteps& steps);
+    [[nodiscard]] bool Save(SURLSteps& steps, bool unreadable);
+    void Relink(SURLSteps& steps);
+    void Report(SURLSteps& steps);
+
     void Construct(CConfiguration* configuration, const CURL& startURL);
     void ApplyModeOverrides();
     void StartProgressMail();
@@ -206,7 +227,7 @@ private:
     {
         if (mOptions.detailedLog) mListener.CrawlLog(makeText(), ELogLine::kTrace);
     }
-    [[nodiscard]] bool IsStopOrSkip() const { return mStopRequested || mSkipRequested; }
+    [[nodiscard]] bool IsStopOrSkip() const { return mStopRequested || mVisit.skipRequested; }
     const std::string& SiteOf(const std::string& hostAndPort);
 
     // Fetching
@@ -276,25 +297,10 @@ private:
     std::string mStartSiteDomain;  // the start site in every case
     std::string mStartHostKey;     // the start host in identity form, once computed
     std::string mStartSiteKey;     // its site
-    // The URL being fetched is queued only as a guess of the dotted-link
-    // scan: one the server does not have is neither an error nor a page of
-    // the crawl.
-    bool mFetchingGuess = false;
-    // The last response's body could not be read back: the URL is neither
-    // read for links nor saved.
-    bool mBodyUnreadable = false;
-    // The URLs the URL in progress passed through (itself first), and a
-    // visited page that a redirect that was not followed pointed at.
-    std::vector<std::string> mRedirectChain;
-    std::string mRedirectTarget;
-    std::uint16_t mRedirectCount = 0;
-    // Why the URL in progress failed when no answer tells it ("too many
-    // redirects"); empty otherwise.
-    std::string mFailureReason;
+    SURLVisit mVisit;
     bool mStopRequested = false;
     bool mAbortedByError = false;
     std::string mFailure;
-    bool mSkipRequested = false;
     CURL* mURLInProgress = nullptr;
     CThread* mCrawlThread = nullptr;
     std::int64_t mStartTime = 0;

@@ -51,168 +51,170 @@ bool CSiteIterator::HasStartForm() const
 
 void CSiteIterator::ProcessURL(CURL& url, std::int32_t level, std::int32_t index)
 {
-    const CGeneralOptions& general = mConfiguration->mGeneralOptions;
-    const bool isStart = level == 0 && index == 0;
-    mSkipRequested = false;
-    mBodyUnreadable = false;
-    mRedirectChain.clear();
-    mRedirectChain.push_back(url.mURL);
-    mRedirectTarget.clear();
+    SURLSteps steps{url, level, level == 0 && index == 0};
+    mVisit = SURLVisit{{url.mURL}};
     mRelinking.BeginURL();
+    CheckDate(steps);
+    if (!FetchWithRetry(steps)) return;
+    const bool redirected = url.mStatusCode >= 300 && url.mStatusCode < 400;
+    if (steps.ok && url.mFetchedOK && !redirected) steps.saved = Save(steps, ReadLinks(steps));
+    Relink(steps);
+    Report(steps);
+}
 
-    // 1. The date check: a saved copy that is not a page is asked for only
-    // when the server has a newer one (pages are always fetched, for their
-    // links).
-    CFileRef conditionalCopy;
-    url.mIfModifiedSince = 0;
-    if (general.checkFileModificationDates == 1 && !(isStart && HasStartForm()))
-        FindConditionalCopy(url, conditionalCopy, url.mIfModifiedSince);
-
-    // 2. Fetch, or submit the configuration's form in place of the start URL.
-    // A guess of the dotted-link scan that the server does not have is
-    // neither an error nor a page: it is dropped, never to be asked again.
-    mFetchingGuess = !isStart && mLevels.TakeGuess(url.mURL);
-    bool ok = isStart && HasStartForm() ? SubmitStartForm(url) : GrabWithRetry(url);
+// Fetches, or submits the configuration's form in place of the start URL.
+// False when the URL is done with: its saved copy is current, or it was a
+// guess of the dotted-link scan that the server does not have, which is
+// neither an error nor a page: it is dropped, never to be asked again.
+bool CSiteIterator::FetchWithRetry(SURLSteps& steps)
+{
+    CURL& url = steps.url;
+    mVisit.fetchingGuess = !steps.isStart && mLevels.TakeGuess(url.mURL);
+    steps.ok = steps.isStart && HasStartForm() ? SubmitStartForm(url) : GrabWithRetry(url);
     const bool upToDate = url.mFetchedOK && url.IsUnchangedAnswer();
     url.mIfModifiedSince = 0;
     if (upToDate) {
-        if (!KeepUpToDateCopy(url, conditionalCopy)) return;
-        ok = true;
+        if (!KeepUpToDateCopy(url, steps.conditionalCopy)) return false;
+        steps.ok = true;
     }
     // A start URL that was asked for and gave nothing fails the grab; one
     // the user gave up on does not.
-    if (isStart && !ok && !IsStopOrSkip() && (url.mStatusCode != 0 || !url.mFailureText.empty()))
+    if (steps.isStart && !steps.ok && !IsStopOrSkip() && (url.mStatusCode != 0 || !url.mFailureText.empty()))
         mFailure = StartURLFailureText(url);
-    const bool missingGuess = mFetchingGuess && !ok && IsMissingGuessAnswer(url.mStatusCode);
-    mFetchingGuess = false;
-    if (missingGuess) {
-        if (mRedirectChain.back() != url.mURL) mRedirectChain.push_back(url.mURL);
-        mRelinking.NoteNotSaved(mRedirectChain);
-        for (const std::string& chained : mRedirectChain)
-            mSiteIndex.FindOrAdd(chained).second.linkKind = ELinkSite::kDropped;
-        ShowProgress();
-        return;
+    if (!mVisit.fetchingGuess || steps.ok || !IsMissingGuessAnswer(url.mStatusCode)) return true;
+    if (mVisit.redirectChain.back() != url.mURL) mVisit.redirectChain.push_back(url.mURL);
+    mRelinking.NoteNotSaved(mVisit.redirectChain);
+    for (const std::string& chained : mVisit.redirectChain)
+        mSiteIndex.FindOrAdd(chained).second.linkKind = ELinkSite::kDropped;
+    ShowProgress();
+    return false;
+}
+
+// The slide show of the media grabber, then the page's links: the next
+// level, and their rewriting for the mirror. Answers whether the body could
+// not be read back.
+bool CSiteIterator::ReadLinks(SURLSteps& steps)
+{
+    CURL& url = steps.url;
+    const CGeneralOptions& general = mConfiguration->mGeneralOptions;
+    if (mOptions.mediaMode && mOptions.mediaType == 1 && BeginsWithNoCase(url.mContentType, "image")) {
+        std::string image;
+        if (url.mBody.CopyTo(image)) mListener.ImageGrabbed(url.mURL, image);
     }
 
-    CFileRef savedFile;
-    bool saved = false;
-    const bool redirected = url.mStatusCode >= 300 && url.mStatusCode < 400;
-    if (ok && url.mFetchedOK && !redirected) {
-        // 4. The slide show of the media grabber.
-        if (mOptions.mediaMode && mOptions.mediaType == 1 && BeginsWithNoCase(url.mContentType, "image")) {
-            std::string image;
-            if (url.mBody.CopyTo(image)) mListener.ImageGrabbed(url.mURL, image);
-        }
-
-        // 5. Whether the page's links are followed.
-        Yield();
-        const bool crawl = mConfiguration->mCrawlFilters.Evaluate(url);
-        bool extract = crawl && IsStartSite(url) && (IsStartHost(url) || general.crawlSecondaryDomains);
-        const bool lastLevel = level >= general.linkDepth - 1;
-        const bool relink = general.relinkURLs && !mOptions.mediaMode;
-        const bool remap = general.remapURLs != 0;
-        const bool remapHosts = general.remapSecondaryDomains && !mOptions.mediaMode &&
-                                (mPreferences.allowSecondaryDomains || GrabsOffsiteURLs());
-        // Only pages and style sheets are rewritten for the mirror.
-        const EPageKind kind = PageKindOf(url.mContentType, url.mFileName);
-        const bool rewritable = kind == EPageKind::kPage || kind == EPageKind::kStyleSheet;
-        bool rewrite = !url.mHasData && rewritable && (relink || remap || remapHosts || general.removeJavaScript);
-        // A page is read whole to find its links: one over the cap is saved
-        // as it came, so memory stays bounded whatever the pages.
-        if ((extract || rewrite) && url.mBody.Length() > mPreferences.maxPageBytesForLinks) {
-            extract = rewrite = false;
-            LogLine("Saved without looking for links (larger than " +
-                    std::to_string(mPreferences.maxPageBytesForLinks >> 20) + " MB): " + url.mURL);
-        }
-        // The links of a page not followed (the last level, an allowed
-        // off-site host, a page the crawl filters pass over) are still
-        // rewritten, so that they work from disk too.
-        const bool follow = extract && !lastLevel;
-
-        // 6. Links: the next level (not from the last level, whose pages are
-        // still rewritten so that their links work from disk too).
-        std::unique_ptr<CHTMLPage> page;
-        mPageLinkItems.clear();
-        CLastLevelContext lastLevelContext(*this);
-        bool unreadable = mBodyUnreadable;
-        if (!unreadable && (follow || rewrite)) {
-            page = std::make_unique<CHTMLPage>(mConfiguration->mDelimiters, url, mOptions.onePage,
-                                               follow ? this : static_cast<CPageContext*>(&lastLevelContext));
-            unreadable = !page->BodyWasRead();
-            if (!unreadable && follow && page->LinksWereCapped())
-                LogLine("Only the first " + std::to_string(CHTMLPage::kMaxLinks) + " links of the page are followed: " +
-                        url.mURL);
-        }
-        if (page && !unreadable) {
-            if (follow) {
-                ShowStatus("Extracting url's");
-                // A saved copy holds the links as this program wrote them.
-                if (url.mHasData) ExamineExtractedURLs(url, LinksOfSavedCopy(url, page->LinkRecords()));
-                else ExamineExtractedURLs(url, page->LinkRecords(), &mPageLinkItems);
-                if (mOptions.listExtractedURLs) {
-                    static constexpr const char* kRule = "\r_________________________________\r";
-                    std::string list = "The following URLs have been extracted from " + url.mURL + kRule;
-                    for (const CLinkRecord& link : page->LinkRecords()) list += link.mLink + "\r";
-                    list += kRule;
-                    mListener.CrawlLogFileText(list);
-                }
-            }
-            ShowStatus("Postprocessing url");
-            if (rewrite) PostProcessPage(url, *page, relink, remap, remapHosts);
-        }
-
-        // 7. and 8. Saving; a copy loaded from disk is already saved. A body
-        // that cannot be read back is neither saved nor taken for an empty one.
-        if (unreadable) {
-            ReportUnreadableBody(url);
-        } else if (url.mHasData) {
-            saved = mSaving.FindSavedFile(url, savedFile);
-        } else {
-            bool save = isStart;
-            if (!save) {
-                const char* media = mOptions.mediaMode ? MediaContentPrefix(mOptions.mediaType) : nullptr;
-                save = (media == nullptr || BeginsWithNoCase(url.mContentType, media)) &&
-                       mConfiguration->mSaveFilters.Evaluate(url);
-            }
-            // With saving off a page is fetched and read but never saved,
-            // which is no failure.
-            if (general.saveAction != 1 && general.saveAction != 2) save = false;
-            if (save) {
-                saved = mSaving.FindSameFolderPage(url, savedFile);
-                if (!saved) {
-                    const CStatus status = mSaving.SaveURL(url, savedFile);
-                    saved = status.Ok();
-                    if (!saved) ReportSaveFailure(url, status);
-                }
-            }
-        }
-        page.reset();
+    // Whether the page's links are followed.
+    Yield();
+    const bool crawl = mConfiguration->mCrawlFilters.Evaluate(url);
+    bool extract = crawl && IsStartSite(url) && (IsStartHost(url) || general.crawlSecondaryDomains);
+    const bool relink = general.relinkURLs && !mOptions.mediaMode;
+    const bool remap = general.remapURLs != 0;
+    const bool remapHosts = general.remapSecondaryDomains && !mOptions.mediaMode &&
+                            (mPreferences.allowSecondaryDomains || GrabsOffsiteURLs());
+    // Only pages and style sheets are rewritten for the mirror.
+    const EPageKind kind = PageKindOf(url.mContentType, url.mFileName);
+    const bool rewritable = kind == EPageKind::kPage || kind == EPageKind::kStyleSheet;
+    bool rewrite = !url.mHasData && rewritable && (relink || remap || remapHosts || general.removeJavaScript);
+    // A page is read whole to find its links: one over the cap is saved
+    // as it came, so memory stays bounded whatever the pages.
+    if ((extract || rewrite) && url.mBody.Length() > mPreferences.maxPageBytesForLinks) {
+        extract = rewrite = false;
+        LogLine("Saved without looking for links (larger than " +
+                std::to_string(mPreferences.maxPageBytesForLinks >> 20) + " MB): " + url.mURL);
     }
+    // The links of a page not followed (the last level, an allowed
+    // off-site host, a page the crawl filters pass over) are still
+    // rewritten, so that they work from disk too.
+    const bool follow = extract && steps.level < general.linkDepth - 1;
 
-    // 9. The visited set, and where links to these URLs lead now.
+    std::unique_ptr<CHTMLPage> page;
+    mPageLinkItems.clear();
+    CLastLevelContext lastLevelContext(*this);
+    bool unreadable = mVisit.bodyUnreadable;
+    if (!unreadable && (follow || rewrite)) {
+        page = std::make_unique<CHTMLPage>(mConfiguration->mDelimiters, url, mOptions.onePage,
+                                           follow ? this : static_cast<CPageContext*>(&lastLevelContext));
+        unreadable = !page->BodyWasRead();
+        if (!unreadable && follow && page->LinksWereCapped())
+            LogLine("Only the first " + std::to_string(CHTMLPage::kMaxLinks) + " links of the page are followed: " +
+                    url.mURL);
+    }
+    if (!page || unreadable) return unreadable;
+    if (follow) {
+        ShowStatus("Extracting url's");
+        // A saved copy holds the links as this program wrote them.
+        if (url.mHasData) ExamineExtractedURLs(url, LinksOfSavedCopy(url, page->LinkRecords()));
+        else ExamineExtractedURLs(url, page->LinkRecords(), &mPageLinkItems);
+        if (mOptions.listExtractedURLs) {
+            static constexpr const char* kRule = "\r_________________________________\r";
+            std::string list = "The following URLs have been extracted from " + url.mURL + kRule;
+            for (const CLinkRecord& link : page->LinkRecords()) list += link.mLink + "\r";
+            list += kRule;
+            mListener.CrawlLogFileText(list);
+        }
+    }
+    ShowStatus("Postprocessing url");
+    if (rewrite) PostProcessPage(url, *page, relink, remap, remapHosts);
+    return false;
+}
+
+// A copy loaded from disk is already saved. A body that cannot be read back
+// is neither saved nor taken for an empty one.
+bool CSiteIterator::Save(SURLSteps& steps, bool unreadable)
+{
+    CURL& url = steps.url;
+    if (unreadable) {
+        ReportUnreadableBody(url);
+        return false;
+    }
+    if (url.mHasData) return mSaving.FindSavedFile(url, steps.savedFile);
+    bool save = steps.isStart;
+    if (!save) {
+        const char* media = mOptions.mediaMode ? MediaContentPrefix(mOptions.mediaType) : nullptr;
+        save = (media == nullptr || BeginsWithNoCase(url.mContentType, media)) &&
+               mConfiguration->mSaveFilters.Evaluate(url);
+    }
+    // With saving off a page is fetched and read but never saved, which is
+    // no failure.
+    const std::int32_t action = mConfiguration->mGeneralOptions.saveAction;
+    if (!save || (action != 1 && action != 2)) return false;
+    if (mSaving.FindSameFolderPage(url, steps.savedFile)) return true;
+    const CStatus status = mSaving.SaveURL(url, steps.savedFile);
+    if (status.Failed()) ReportSaveFailure(url, status);
+    return status.Ok();
+}
+
+// Where links to the URL, and to the URLs that redirected to it, lead now.
+void CSiteIterator::Relink(SURLSteps& steps)
+{
     ShowStatus("Updating site map");
-    if (!url.mURL.empty() && mRedirectChain.back() != url.mURL) mRedirectChain.push_back(url.mURL);
-    if (saved) {
+    std::vector<std::string>& chain = mVisit.redirectChain;
+    if (!steps.url.mURL.empty() && chain.back() != steps.url.mURL) chain.push_back(steps.url.mURL);
+    if (steps.saved) {
         // The page just saved may link to places whose files are not there yet.
         if (mRelinking.HasPendingTargets())
-            mRelinking.RegisterSavedPage(savedFile.Path(), mSaving.Mirror().PathFromRoot(savedFile));
-        NoteSaved(savedFile);
-    } else if (const CSiteIndex::Item* target = mRedirectTarget.empty() ? nullptr : mSiteIndex.Find(mRedirectTarget);
+            mRelinking.RegisterSavedPage(steps.savedFile.Path(), mSaving.Mirror().PathFromRoot(steps.savedFile));
+        NoteSaved(steps.savedFile);
+    } else if (const CSiteIndex::Item* target =
+                   mVisit.redirectTarget.empty() ? nullptr : mSiteIndex.Find(mVisit.redirectTarget);
                target != nullptr && target->second.state == ETargetState::kSaved) {
         // A redirect to a page saved before: links to these URLs open it.
         const std::string path = target->second.localPath;
-        for (const std::string& chained : mRedirectChain)
-            mRelinking.SettleEntry(mSiteIndex.FindOrAdd(chained), &path);
+        for (const std::string& chained : chain) mRelinking.SettleEntry(mSiteIndex.FindOrAdd(chained), &path);
     } else {
-        mRelinking.NoteNotSaved(mRedirectChain);
+        mRelinking.NoteNotSaved(chain);
     }
     mRelinking.BeginURL();
-    for (const std::string& chained : mRedirectChain) {
-        if (chained == url.mURL) continue;
+}
+
+// The visited set, and the progress.
+void CSiteIterator::Report(SURLSteps& steps)
+{
+    for (const std::string& chained : mVisit.redirectChain) {
+        if (chained == steps.url.mURL) continue;
         CURL passed(chained);
-        mSiteIndex.MarkVisited(chained, passed.mDirectoryComponents, url.mTitle);
+        mSiteIndex.MarkVisited(chained, passed.mDirectoryComponents, steps.url.mTitle);
     }
-    MarkVisited(url);
+    MarkVisited(steps.url);
     ShowProgress();
 }
 
@@ -246,7 +248,7 @@ void CSiteIterator::ReportUnreadableBody(const CURL& url)
 // now: links to it open that file.
 void CSiteIterator::NoteSaved(const CFileRef& file)
 {
-    mRelinking.NoteSaved(mRedirectChain, mSaving.Mirror().PathFromRoot(file));
+    mRelinking.NoteSaved(mVisit.redirectChain, mSaving.Mirror().PathFromRoot(file));
 }
 
 bool CSiteIterator::SubmitStartForm(CURL& url)
@@ -259,8 +261,6 @@ bool CSiteIterator::SubmitStartForm(CURL& url)
     url.ResetToURL(target);
     url.mParentURL = parent;
     AttachOwner(url);
-    mRedirectCount = 0;
-    mFailureReason.clear();
     CTextBuffer answer;
     const bool ok =
         SubmitForm(url, query, mConfiguration->mMiscOptions.userAgent.c_str(), form.method, answer);

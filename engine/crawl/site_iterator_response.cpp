@@ -31,14 +31,14 @@ bool MayHoldMetaRefresh(const CURL& url)
 
 void CSiteIterator::ProcessResponse(CURL& url, bool& ok)
 {
-    mBodyUnreadable = false;
-    if (mRedirectCount >= kRedirectLimit) {
+    mVisit.bodyUnreadable = false;
+    if (mVisit.redirectCount >= kRedirectLimit) {
         // The redirect not followed is a failure of the URL the crawl asked
         // for, told with its reason, never a page silently missing.
         if (IsRedirectAnswer(url)) {
             ok = false;
-            mFailureReason = "too many redirects";
-            LogLine("Too many redirects: " + mRedirectChain.front() + " (not followed: " + url.mURL + " to " +
+            mVisit.failureReason = "too many redirects";
+            LogLine("Too many redirects: " + mVisit.redirectChain.front() + " (not followed: " + url.mURL + " to " +
                     url.mLocation + ")");
         }
         return;
@@ -51,7 +51,7 @@ void CSiteIterator::ProcessResponse(CURL& url, bool& ok)
         // refresh stands, in its head.
         std::string body;
         const bool fits = url.mBody.Length() <= mPreferences.maxPageBytesForLinks;
-        mBodyUnreadable = !url.mBody.CopyPrefix(body, fits ? url.mBody.Length() : kStartRedirectionWindow);
+        mVisit.bodyUnreadable = !url.mBody.CopyPrefix(body, fits ? url.mBody.Length() : kStartRedirectionWindow);
         const std::string target = MetaRefreshTarget(body);
         std::string resolved;
         if (!target.empty() && target != url.mURL &&
@@ -92,7 +92,7 @@ void CSiteIterator::ProcessResponse(CURL& url, bool& ok)
     }
 
     if (IsRedirectAnswer(url)) {
-        ++mRedirectCount;
+        ++mVisit.redirectCount;
         ShowStatus("Redirection");
         LogLine("Redirected to: " + url.mLocation);
         const std::string location = CleanLocationValue(url.mLocation);
@@ -104,7 +104,7 @@ void CSiteIterator::ProcessResponse(CURL& url, bool& ok)
         const std::string parent = url.mParentURL;
         url.ResetToURL(resolved);
         url.mParentURL = parent;
-        mRedirectChain.push_back(url.mURL);
+        mVisit.redirectChain.push_back(url.mURL);
         const char* userAgent = mConfiguration->mMiscOptions.userAgent.c_str();
         ShowStatus("Grabbing redirected url...");
         ok = FetchWithOwner(url, userAgent);
@@ -127,7 +127,7 @@ bool CSiteIterator::IsRedirectFollowed(const CURL& target)
     }
     if (!IsOnSite(target)) return false;
     if (IsVisited(target.mURL)) {
-        mRedirectTarget = target.mURL;
+        mVisit.redirectTarget = target.mURL;
         return false;
     }
     return mConfiguration->mGrabFilters.Evaluate(target);

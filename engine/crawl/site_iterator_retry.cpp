@@ -65,8 +65,6 @@ private:
 bool CSiteIterator::GrabWithRetry(CURL& url)
 {
     const CGeneralOptions& general = mConfiguration->mGeneralOptions;
-    mRedirectCount = 0;
-    mFailureReason.clear();
     mListener.URLFetching(url.mURL);
 
     if (mOptions.StaysInFolder() && !mStartURL.mDirectory.empty()) {
@@ -143,7 +141,7 @@ bool CSiteIterator::FinishFetch(CURL& url, bool ok, bool aborted)
     // The saved copy is current: neither a file grabbed nor an error.
     if (!aborted && ok && url.IsUnchangedAnswer()) return false;
     // A guess the server does not have is neither counted nor listed.
-    if (mFetchingGuess && !aborted && IsMissingGuessAnswer(url.mStatusCode)) return false;
+    if (mVisit.fetchingGuess && !aborted && IsMissingGuessAnswer(url.mStatusCode)) return false;
     ++mCounters.files;
     mCounters.bytes += url.mBody.Length();
     if (mOptions.transfer == ECrawlTransfer::kGrabThread)
@@ -166,8 +164,8 @@ bool CSiteIterator::FinishFetch(CURL& url, bool ok, bool aborted)
     ++mCounters.errors;
     if (mConfiguration->mMiscOptions.errorLinks) {
         // A failure of the crawl's own (a redirect limit) is the linked URL's.
-        if (mFailureReason.empty()) mReports.AddErrorURL(url.mURL, url.mParentURL);
-        else mReports.AddErrorURL(mRedirectChain.front(), url.mParentURL, mFailureReason);
+        if (mVisit.failureReason.empty()) mReports.AddErrorURL(url.mURL, url.mParentURL);
+        else mReports.AddErrorURL(mVisit.redirectChain.front(), url.mParentURL, mVisit.failureReason);
     }
     return false;
 }
@@ -219,15 +217,21 @@ bool CSiteIterator::CompareModificationDates(CURL& url)
     return seconds != head.mModificationSeconds;
 }
 
-bool CSiteIterator::FindConditionalCopy(const CURL& url, CFileRef& file, std::int64_t& seconds)
+// The date check by one conditional GET: a saved copy that is not a page
+// (pages are always fetched, for their links) stands in for an unchanged
+// answer. Not for the first save, nor a form submitted for the start URL.
+void CSiteIterator::CheckDate(SURLSteps& steps)
 {
-    if (mSaving.IsBeforeFirstSave() || url.mScheme == kSchemeFTP || !url.mPostBody.IsEmpty()) return false;
-    if (mConfiguration->mGeneralOptions.localPath.IsEmpty()) return false;
-    if (!mSaving.FindSavedFile(url, file) || IsSavedPage(file)) return false;
+    CURL& url = steps.url;
+    const CGeneralOptions& general = mConfiguration->mGeneralOptions;
+    url.mIfModifiedSince = 0;
+    if (general.checkFileModificationDates != 1 || (steps.isStart && HasStartForm())) return;
+    if (mSaving.IsBeforeFirstSave() || url.mScheme == kSchemeFTP || !url.mPostBody.IsEmpty()) return;
+    if (general.localPath.IsEmpty()) return;
+    if (!mSaving.FindSavedFile(url, steps.conditionalCopy) || IsSavedPage(steps.conditionalCopy)) return;
     std::int64_t modified = 0;
-    if (CFile::GetModificationSeconds(file, modified).Failed() || modified <= 0) return false;
-    seconds = modified;
-    return true;
+    if (CFile::GetModificationSeconds(steps.conditionalCopy, modified).Failed() || modified <= 0) return;
+    url.mIfModifiedSince = modified;
 }
 
 bool CSiteIterator::KeepUpToDateCopy(CURL& url, const CFileRef& file)
@@ -237,7 +241,7 @@ bool CSiteIterator::KeepUpToDateCopy(CURL& url, const CFileRef& file)
     // A copy that links other files (a style sheet's pictures) still leads
     // the crawl to them, read from disk: each is asked about in its turn.
     if (LinksFromCopy(file) && url.LoadFromFile(file) != 0) return true;
-    if (mRedirectChain.back() != url.mURL) mRedirectChain.push_back(url.mURL);
+    if (mVisit.redirectChain.back() != url.mURL) mVisit.redirectChain.push_back(url.mURL);
     NoteSaved(file);
     MarkVisited(url);
     ShowProgress();

@@ -56,7 +56,7 @@ void CSiteIterator::Init(CConfiguration* configuration, const CURL& startURL)
     // (NoteStartTypeExtension), so a start URL is asked for only once.
 }
 
-CCookieStore* CSiteIterator::RunningCookieStore()
+CCookieStore* CSiteIterator::GetRunningCookieStore()
 {
     if (mConfiguration == nullptr || mConfiguration->mGeneralOptions.useCookies == 0) return nullptr;
     return &mCookies;
@@ -190,7 +190,7 @@ void CSiteIterator::Stop(bool byError)
 
 void CSiteIterator::ListenToMessage(MessageT message, void* /*ioParam*/)
 {
-    if (message == kMsgSkip) mSkipRequested = true;
+    if (message == kMsgSkip) mVisit.skipRequested = true;
 }
 
 void CSiteIterator::Yield() { CThread::Yield(); }

@@ -87,7 +87,7 @@ bool FollowRedirection(const CConfiguration& configuration, std::string& ioURL, 
     HTTPRequest request(static_cast<std::uint32_t>(StallTimeoutSeconds(general.timeout)), false);
     request.SetBodyLimit(kStartRedirectionWindow);
     request.SetCookieLines(LastSessionCookieLines(configuration, ioURL));
-    if (request.StartGet(ioURL, userAgent, general.name.c_str(), general.password.c_str()).Failed()) return false;
+    request.StartGet(ioURL, userAgent, general.name.c_str(), general.password.c_str());
     request.WaitUntilDone();
     if (!request.Succeeded()) {
         if (request.TimedOut()) {

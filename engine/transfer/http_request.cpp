@@ -105,26 +105,26 @@ HTTPRequest::~HTTPRequest()
     Join();
 }
 
-CStatus HTTPRequest::StartGet(std::string_view url, std::string_view agent, std::string_view user,
-                              std::string_view password)
+void HTTPRequest::StartGet(std::string_view url, std::string_view agent, std::string_view user,
+                           std::string_view password)
 {
-    return Start(DecodeEntities(url), agent, user, password, "GET", {});
+    Start(DecodeEntities(url), agent, user, password, "GET", {});
 }
 
-CStatus HTTPRequest::StartPost(std::string_view url, std::string_view agent, std::string_view user,
-                               std::string_view password, std::string_view body)
+void HTTPRequest::StartPost(std::string_view url, std::string_view agent, std::string_view user,
+                            std::string_view password, std::string_view body)
 {
-    return Start(DecodeEntities(url), agent, user, password, "POST", body);
+    Start(DecodeEntities(url), agent, user, password, "POST", body);
 }
 
-CStatus HTTPRequest::StartHead(std::string_view url, std::string_view agent, std::string_view user,
-                               std::string_view password)
+void HTTPRequest::StartHead(std::string_view url, std::string_view agent, std::string_view user,
+                            std::string_view password)
 {
-    return Start(DecodeEntities(url), agent, user, password, "HEAD", {});
+    Start(DecodeEntities(url), agent, user, password, "HEAD", {});
 }
 
-CStatus HTTPRequest::Start(std::string_view url, std::string_view agent, std::string_view user,
-                           std::string_view password, std::string_view method, std::string_view body)
+void HTTPRequest::Start(std::string_view url, std::string_view agent, std::string_view user,
+                        std::string_view password, std::string_view method, std::string_view body)
 {
     Cancel();
     Join();
@@ -137,7 +137,7 @@ CStatus HTTPRequest::Start(std::string_view url, std::string_view agent, std::st
     if (!IsTransferableURL(mURL)) {
         mErrorText = "only http, https and ftp URLs are requested";
         Finish(false);
-        return {};
+        return;
     }
 
     // Built here, on the caller's side: the cookie store belongs to the
@@ -158,7 +158,6 @@ CStatus HTTPRequest::Start(std::string_view url, std::string_view agent, std::st
     mSubmitted = true;
     Submit();
     if (mSynchronous) WaitUntilDone();
-    return {};
 }
 
 void HTTPRequest::ResetForStart()

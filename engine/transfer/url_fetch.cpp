@@ -40,15 +40,9 @@ std::uint8_t RunRequest(CURL& url, HTTPRequest& request, std::string_view method
     if (method == "GET") request.SetIfModifiedSince(url.mIfModifiedSince);
     url.mFailureText.clear();
     url.mStorageError = 0;
-    CStatus started;
-    if (method == "HEAD") started = request.StartHead(url.mURL, Text(userAgent), Text(user), Text(password));
-    else if (method == "POST")
-        started = request.StartPost(url.mURL, Text(userAgent), Text(user), Text(password), postBody);
-    else started = request.StartGet(url.mURL, Text(userAgent), Text(user), Text(password));
-    if (started.Failed()) {
-        url.mFailureText = request.ErrorText();
-        return 0;
-    }
+    if (method == "HEAD") request.StartHead(url.mURL, Text(userAgent), Text(user), Text(password));
+    else if (method == "POST") request.StartPost(url.mURL, Text(userAgent), Text(user), Text(password), postBody);
+    else request.StartGet(url.mURL, Text(userAgent), Text(user), Text(password));
     request.WaitUntilDone();
     if (!request.Succeeded()) {
         url.mFailureText = request.ErrorText();

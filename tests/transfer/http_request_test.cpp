@@ -81,9 +81,9 @@ TEST_F(HttpClient, EntitiesInTheURLAreDecodedForEveryMethod)
     for (const char* method : {"GET", "HEAD", "POST"}) {
         SCOPED_TRACE(method);
         HTTPRequest request(5, false);
-        if (std::string(method) == "GET") (void)request.StartGet(url, "", "", "");
-        else if (std::string(method) == "HEAD") (void)request.StartHead(url, "", "", "");
-        else (void)request.StartPost(url, "", "", "", "x=1");
+        if (std::string(method) == "GET") request.StartGet(url, "", "", "");
+        else if (std::string(method) == "HEAD") request.StartHead(url, "", "", "");
+        else request.StartPost(url, "", "", "", "x=1");
         request.WaitUntilDone();
         const auto received = peer.Requests().back();
         EXPECT_EQ(received.method, method);
@@ -123,7 +123,7 @@ TEST_F(HttpClient, DestroyingARunningRequestCancelsIt)
     const auto start = Clock::now();
     {
         HTTPRequest request(30, false);
-        ASSERT_EQ(request.StartGet(peer.Url("/long"), "", "", "").Code(), 0);
+        request.StartGet(peer.Url("/long"), "", "", "");
         std::this_thread::sleep_for(200ms);
         EXPECT_FALSE(request.mThreadDone);
     }
@@ -167,13 +167,13 @@ TEST_F(HttpClient, RequestsInFlightMakeNoThreadOfTheirOwn)
     for (std::size_t inFlight : {1u, 8u}) {
         SCOPED_TRACE(inFlight);
         HTTPRequest warmUp(5, true);  // the service, once made, stays
-        (void)warmUp.StartGet(peer.Url("/ok"), "", "", "");
+        warmUp.StartGet(peer.Url("/ok"), "", "", "");
         ASSERT_TRUE(warmUp.Succeeded());
         const std::size_t before = ThreadsOfThisProcess();
         std::vector<std::unique_ptr<HTTPRequest>> requests;
         for (std::size_t i = 0; i < inFlight; ++i) {
             requests.push_back(std::make_unique<HTTPRequest>(30, false));
-            ASSERT_EQ(requests.back()->StartGet(peer.Url("/stall"), "", "", "").Code(), 0);
+            requests.back()->StartGet(peer.Url("/stall"), "", "", "");
         }
         // A thread per request would exist as soon as its request started.
         EXPECT_EQ(ThreadsOfThisProcess(), before);
@@ -187,19 +187,19 @@ TEST_F(HttpClient, EachStartBeginsWithFreshFlags)
 {
     HttpPeer peer({{.path = "/ok", .body = "fine"}, {.path = "/stall", .body = "late", .stallSeconds = 4}});
     HTTPRequest request(1, false);
-    (void)request.StartGet(peer.Url("/ok"), "", "", "");
+    request.StartGet(peer.Url("/ok"), "", "", "");
     request.WaitUntilDone();
     ASSERT_TRUE(request.Succeeded());
     EXPECT_EQ(*request.NewBodyPtr(), "fine");
 
-    (void)request.StartGet(peer.Url("/stall"), "", "", "");
+    request.StartGet(peer.Url("/stall"), "", "", "");
     EXPECT_FALSE(request.mThreadDone);
     request.WaitUntilDone();
     EXPECT_FALSE(request.Succeeded());
     EXPECT_EQ(request.NewBodyPtr(), nullptr);
     EXPECT_TRUE(request.ResponseHeader().empty());
 
-    (void)request.StartGet("mailto:someone@example.com", "", "", "");
+    request.StartGet("mailto:someone@example.com", "", "", "");
     EXPECT_TRUE(request.mThreadDone);
     EXPECT_FALSE(request.Succeeded());
 }
@@ -224,7 +224,7 @@ TEST_F(HttpClient, ProgressReachesTheQueueAndTheQuickerGrabber)
     CRecordingQueue queue;
     {
         HTTPRequest request(&queue, 5, true);
-        (void)request.StartGet(peer.Url("/data"), "", "", "");
+        request.StartGet(peer.Url("/data"), "", "", "");
         EXPECT_TRUE(request.Succeeded());
     }
     ASSERT_FALSE(queue.messages.empty());

@@ -105,7 +105,7 @@ int LoadAndParseForm(const std::string& formURL, const std::string& userAgent, T
 {
     const std::string url = WithScheme(formURL);
     HTTPRequest request(kFetchTimeoutSeconds, false);
-    if (request.StartGet(url, userAgent, "", "").Failed()) return 0;
+    request.StartGet(url, userAgent, "", "");
     request.WaitUntilDone();
     std::unique_ptr<std::string> body = request.NewBodyPtr();
     if (!body) return 0;

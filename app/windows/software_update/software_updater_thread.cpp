@@ -106,7 +106,8 @@ void CSoftwareUpdaterThread::Download()
     if (!IsAllowedUpdateURL(mURL)) return;
     {
         HTTPRequest head(kTransferTimeoutSeconds, false);
-        if (head.StartHead(mURL, UserAgent(), "", "").Ok()) head.WaitUntilDone();
+        head.StartHead(mURL, UserAgent(), "", "");
+        head.WaitUntilDone();
         mExpected = ExpectedSize(head);
     }
     CheckStop();
@@ -114,19 +115,18 @@ void CSoftwareUpdaterThread::Download()
     if (mExpected > 0) mProgressWindow->ShowDeterminate();
 
     HTTPRequest get(this, kTransferTimeoutSeconds, false);
-    if (get.StartGet(mURL, UserAgent(), "", "").Ok()) {
-        bool ended = false;
-        while (!ended && !get.mThreadDone.load()) {
-            mQueued.Wait();
-            ended = DrainMessages();
-            CheckStop();
-            if (mCancelled) {
-                get.Cancel();
-                break;
-            }
+    get.StartGet(mURL, UserAgent(), "", "");
+    bool ended = false;
+    while (!ended && !get.mThreadDone.load()) {
+        mQueued.Wait();
+        ended = DrainMessages();
+        CheckStop();
+        if (mCancelled) {
+            get.Cancel();
+            break;
         }
-        get.WaitUntilDone();
     }
+    get.WaitUntilDone();
     DrainMessages();
     if (mExpected > 0) mProgressWindow->SetPercent(0);
     if (mCancelled) return;
