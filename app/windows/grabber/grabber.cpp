@@ -1,7 +1,6 @@
 #include "app/windows/grabber/grabber.h"
 
 #include <array>
-#include <chrono>
 #include <filesystem>
 
 #include <QApplication>
@@ -14,7 +13,6 @@
 #include "app/framework/help_page.h"
 #include "app/framework/print_job.h"
 #include "app/framework/recent_items.h"
-#include "app/progress/desktop_progress_outlets.h"
 #include "app/windows/grab_start/grab_window_parts.h"
 #include "app/windows/grabber/grabber_layout.h"
 #include "app/windows/grabber/time_thread.h"
@@ -27,7 +25,6 @@
 #include "engine/crawl/site_iterator_thread.h"
 #include "foundation/settings/preference_accessors.h"
 #include "foundation/text/text_encodings.h"
-#include "foundation/threads/thread_scheduler.h"
 
 using namespace grabber;
 
@@ -108,22 +105,15 @@ CGrabber::~CGrabber()
 {
     mClosing = true;
     if (mClockThread) mClockThread->Stop();
-    mStart.StopCheck();
-    if (mThread != nullptr) {
-        if (mState == kWindowPaused) mThread->Resume();
-        mThread->StopCrawl(false);
+    mSession.StopCheck();
+    if (mSession.Crawl() != nullptr) {
+        if (mState == kWindowPaused) mSession.Crawl()->Resume();
+        mSession.Crawl()->StopCrawl(false);
     }
     // The crawl writes into the log until it lets go of the window; only
     // then does the log get its closing line.
-    WaitForThreads();
+    mSession.WaitForThreads();
     CloseLog();
-}
-
-void CGrabber::WaitForThreads()
-{
-    while (mThread != nullptr || mStart.IsChecking())
-        CThreadScheduler::RunUntil([this] { return mThread == nullptr && !mStart.IsChecking(); },
-                                   CThreadScheduler::Clock::now() + std::chrono::seconds(1));
 }
 
 void CGrabber::FinishCreateSelf()
@@ -222,14 +212,14 @@ void CGrabber::ListenToMessage(MessageT message, void* ioParam)
         if (value != 13 && value != 3) break;
         [[fallthrough]];
     case kStart:
-        if (mStart.IsChecking()) break;
+        if (mSession.IsChecking()) break;
         if (mState == kWindowNeverStarted || mState == kWindowDone) StartGrab();
         else if (mState == kWindowRunning) PauseGrab();
         else if (mState == kWindowPaused) ResumeGrab();
         break;
     case kCancel:
-        if (mStart.IsChecking()) {
-            mStart.StopCheck();
+        if (mSession.IsChecking()) {
+            mSession.StopCheck();
         } else if (mState == kWindowPaused) {
             ResumeGrab();
             StopGrab();
@@ -290,11 +280,7 @@ bool CGrabber::GetPaneHelpText(PaneIDT paneID, std::string& outText)
     return GGrayscaleWindow::GetPaneHelpText(paneID, outText);
 }
 
-bool CGrabber::AllowClose()
-{
-    if (mThread == nullptr && !mStart.IsChecking()) return true;
-    return AskToCloseDuringGrab();
-}
+bool CGrabber::AllowClose() { return mSession.AllowClose(); }
 
 void CGrabber::DoPrint(QPrinter& printer)
 {
@@ -312,11 +298,10 @@ void CGrabber::ShowEditConfigurationWindow(const std::string& name)
 
 // Starting -----------------------------------------------------------------------------------
 
-void CGrabber::StartGrab() { mStart.Start(); }
+void CGrabber::StartGrab() { mSession.Start(); }
 
 bool CGrabber::BeginGrabStart()
 {
-    if (mThread != nullptr) return false;
     EnablePane(kMenu, false);
     return true;
 }
@@ -327,11 +312,11 @@ std::string CGrabber::StartURLText()
     return urlPane != nullptr ? urlPane->GetDescriptor() : std::string();
 }
 
-std::string CGrabber::TakeGrabConfiguration()
+CStatus CGrabber::TakeGrabConfiguration()
 {
     const std::string name = ChosenConfiguration();
     const CStatus status = LoadConfiguration(name, mConfiguration);
-    return status.Failed() ? ConfigurationReadFailure(name, status) : std::string();
+    return status.Failed() ? CStatus::Failure(status.Code(), ConfigurationReadFailure(name, status)) : status;
 }
 
 void CGrabber::TellGrabStart(const std::string& text, bool failure)
@@ -374,8 +359,6 @@ void CGrabber::ShowStartChecking(const std::string& task)
     ShowChangesNow();
 }
 
-bool CGrabber::IsGrabStopRequested() const { return false; }
-
 void CGrabber::EndGrabWithoutCrawl()
 {
     EndWithoutCrawl();
@@ -397,9 +380,7 @@ void CGrabber::StartCrawl(const CURL& url, CStartAnswer startAnswer)
     SCrawlOptions options = DetailedCrawlOptions();
     options.stayInFolder = &mStayInFolder;
     options.skipBroadcaster = Pane(kSkip);
-    mThread = new CSiteIteratorThread(mCrawlListener, options, &mConfiguration, url,
-                                      DesktopCrawlCollaborators(std::move(startAnswer)));
-    mThread->Resume();
+    mSession.StartCrawl(mCrawlListener, options, url, std::move(startAnswer));
     EnablePane(kStart, true);
     mState = kWindowRunning;
     ShowChangesNow();
@@ -418,36 +399,36 @@ void CGrabber::EndWithoutCrawl()
 
 void CGrabber::PauseGrab()
 {
-    if (mThread == nullptr) return;
-    mThread->Suspend();
+    if (mSession.Crawl() == nullptr) return;
+    mSession.Crawl()->Suspend();
     mState = kWindowPaused;
     SetButtonTitle(kStart, "Resume");
     LogLine("Grabber Paused.");
     ShowPausedStatus(mPanes, kTask, true, mStatusBeforePause);
     (void)FlushLog(&mLog);  // a failure is kept by the log and told when the crawl ends
     ShowChangesNow();
-    DrawPausedOrRunningTile(*mThread, true);
+    DrawPausedOrRunningTile(*mSession.Crawl(), true);
 }
 
 void CGrabber::ResumeGrab()
 {
-    if (mThread == nullptr) return;
-    mThread->Resume();
+    if (mSession.Crawl() == nullptr) return;
+    mSession.Crawl()->Resume();
     mState = kWindowRunning;
     SetButtonTitle(kStart, "Pause");
     LogLine("Grabber Resumed.");
     ShowPausedStatus(mPanes, kTask, false, mStatusBeforePause);
     ShowChangesNow();
-    DrawPausedOrRunningTile(*mThread, false);
+    DrawPausedOrRunningTile(*mSession.Crawl(), false);
 }
 
 void CGrabber::StopGrab()
 {
-    if (mThread == nullptr) return;
+    if (mSession.Crawl() == nullptr) return;
     LogLine("Grabber stopping at your request.");
     EnablePane(kCancel, false);
     EnablePane(kStart, false);
-    mThread->StopCrawl(false);
+    mSession.Crawl()->StopCrawl(false);
     mState = kWindowDone;
     (void)FlushLog(&mLog);
     ShowChangesNow();
@@ -465,8 +446,8 @@ void CGrabber::SetCrawlState(std::int32_t state)
     mState = state;
     // The crawl still exists when it reports its end: where its site map
     // goes is kept for 'SMAP' after the crawl object is gone.
-    if (state == kWindowDone && mThread != nullptr && mThread->Driver() != nullptr)
-        mSiteMapPath = SiteMapPathOf(*mThread, mConfiguration);
+    if (state == kWindowDone && mSession.Crawl() != nullptr && mSession.Crawl()->Driver() != nullptr)
+        mSiteMapPath = SiteMapPathOf(*mSession.Crawl(), mConfiguration);
 }
 
 void CGrabber::StartSpinner() { StartSpinning(Pane(kSpin)); }
@@ -475,8 +456,7 @@ void CGrabber::StopSpinner() { StopSpinning(Pane(kSpin)); }
 
 void CGrabber::CrawlThreadEnded(CSiteIteratorThread* thread)
 {
-    if (thread != mThread) return;
-    mThread = nullptr;
+    if (!mSession.CrawlEnded(thread)) return;
     if (mState == kWindowRunning || mState == kWindowPaused) mState = kWindowDone;
     if (mClosing) return;
     // Told in the pane only: the log itself is what fails.
@@ -610,7 +590,7 @@ void CGrabber::RevealDownloads()
     if (const std::optional<std::string> folder = DownloadFolderPath()) OpenInDefaultApp(*folder);
 }
 
-void CGrabber::OpenSiteMap() { ShowSiteMap(mThread, mConfiguration, mSiteMapPath); }
+void CGrabber::OpenSiteMap() { ShowSiteMap(mSession.Crawl(), mConfiguration, mSiteMapPath); }
 
 void CGrabber::RecentItemChosen(std::int32_t item)
 {
@@ -625,7 +605,7 @@ void CGrabber::OpenHelp() { ShowHelpPage(ResourceFolder() + "/help/grabber.html"
 void CGrabber::CloseAllGrabbers()
 {
     for (CGrabber* window : WindowsOfClass<CGrabber>()) {
-        if (window->mThread != nullptr) window->mThread->QuitWithoutRelinking();
+        if (window->mSession.Crawl() != nullptr) window->mSession.Crawl()->QuitWithoutRelinking();
         delete window;
     }
 }
@@ -633,7 +613,7 @@ void CGrabber::CloseAllGrabbers()
 bool CGrabber::IsAnyGrabberRunning()
 {
     for (CGrabber* window : WindowsOfClass<CGrabber>())
-        if (window->mState == kWindowRunning || window->mState == kWindowPaused || window->mStart.IsChecking())
+        if (window->mState == kWindowRunning || window->mState == kWindowPaused || window->mSession.IsChecking())
             return true;
     return false;
 }

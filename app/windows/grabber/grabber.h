@@ -20,7 +20,7 @@
 #include "app/windows/grabber/held_log_lines.h"
 #include "app/progress/pane_changes.h"
 #include "app/windows/grabber/grabber_crawl_listener.h"
-#include "app/windows/grab_start/grab_start.h"
+#include "app/windows/grab_start/grab_session.h"
 #include "app/windows/grab_start/grab_window_parts.h"
 #include "engine/config/configuration.h"
 #include "foundation/files/file_ref.h"
@@ -70,8 +70,8 @@ public:
     bool AllowClose() override;
 
     std::int32_t GetState() const { return mState; }
-    bool IsCrawling() const { return mThread != nullptr; }
-    bool IsCheckingStartURL() const { return mStart.IsChecking(); }
+    bool IsCrawling() const { return mSession.Crawl() != nullptr; }
+    bool IsCheckingStartURL() const { return mSession.IsChecking(); }
     const std::string& LogFilePath() const { return mLogPath; }
     bool IsLogOpen() const { return mLog.IsOpen(); }
     const std::string& SiteMapPath() const { return mSiteMapPath; }
@@ -120,7 +120,7 @@ private:
     // CGrabStartWindow ------------------------------------------------------------------
     bool BeginGrabStart() override;
     std::string StartURLText() override;
-    std::string TakeGrabConfiguration() override;
+    CStatus TakeGrabConfiguration() override;
     CConfiguration& GrabConfiguration() override { return mConfiguration; }
     void TellGrabStart(const std::string& text, bool failure) override;
     void GrabStartRefused() override;
@@ -129,7 +129,6 @@ private:
     void DisableGrabStart() override;
     void ShowStartChecking(const std::string& task) override;
     bool IsGrabWindowClosing() const override { return mClosing; }
-    bool IsGrabStopRequested() const override;
     void EndGrabWithoutCrawl() override;
     void RestoreAfterBadStartURL() override;
     void StartCrawl(const CURL& url, CStartAnswer startAnswer) override;
@@ -151,14 +150,12 @@ private:
     void RecentItemChosen(std::int32_t item);
     void MenuChosen(std::int32_t item);
     void OpenHelp();
-    void WaitForThreads();
 
     SGrabberLinks mLinks;
     std::int32_t mState = kWindowNeverStarted;
     bool mClosing = false;
     CConfiguration mConfiguration;
     CFileRef mConfigRef;
-    CSiteIteratorThread* mThread = nullptr;
     std::unique_ptr<CTimeThread> mClockThread;
     CLogHolder mLog{CLogHolder::SBuffered{}};
     CHeldLogWriter mLogWriter{mLog};
@@ -182,7 +179,7 @@ private:
     std::int32_t mPopupValue = 1;
     int mNotificationRequests = 0;
     std::unique_ptr<CRecentItemsPopup> mRecentPopup;
-    CGrabStart mStart{*this};
+    CGrabSession mSession{*this};
     // What the window shows of its crawl.
     CGrabberCrawlListener mCrawlListener{*this};
 };

@@ -1,6 +1,5 @@
 #include "app/windows/quicker_grabber/quicker_grabber.h"
 
-#include <chrono>
 #include <filesystem>
 
 #include <QAbstractButton>
@@ -13,7 +12,6 @@
 #include "app/framework/recent_items.h"
 #include "app/framework/reveal_file.h"
 #include "app/framework/scheduler_driver.h"
-#include "app/progress/desktop_progress_outlets.h"
 #include "app/windows/grab_start/grab_window_parts.h"
 #include "app/windows/quicker_grabber/framed_mona.h"
 #include "app/windows/quicker_grabber/quicker_grabber_layout.h"
@@ -26,7 +24,6 @@
 #include "foundation/files/file.h"
 #include "foundation/settings/preference_accessors.h"
 #include "foundation/text/text_encodings.h"
-#include "foundation/threads/thread_scheduler.h"
 
 using namespace quickergrabber;
 
@@ -48,18 +45,11 @@ CQuickerGrabber::CQuickerGrabber(const SLayout& layout, CCommander* superCommand
 CQuickerGrabber::~CQuickerGrabber()
 {
     mClosing = true;
-    mStart.StopCheck();
+    mSession.StopCheck();
     if (mState == kWindowPaused) ResumeGrab();
-    if (mThread != nullptr) StopGrab(false);
-    WaitForThreads();
+    if (mSession.Crawl() != nullptr) StopGrab(false);
+    mSession.WaitForThreads();
     CloseLog();
-}
-
-void CQuickerGrabber::WaitForThreads()
-{
-    while (mThread != nullptr || mStart.IsChecking())
-        CThreadScheduler::RunUntil([this] { return mThread == nullptr && !mStart.IsChecking(); },
-                                   CThreadScheduler::Clock::now() + std::chrono::seconds(1));
 }
 
 void CQuickerGrabber::FinishCreateSelf()
@@ -136,14 +126,14 @@ void CQuickerGrabber::ListenToMessage(MessageT message, void* ioParam)
     case kMsgStop:
         SetPaneText(kMess, "Stopping. Please wait.");
         EnablePane(kGrab, false);
-        if (mStart.IsChecking()) {
+        if (mSession.IsChecking()) {
             StopGrab(false);
         } else if (mState == kWindowPaused) {
             ResumeGrab();
             StopGrab(false);
         } else if (mState == kWindowRunning) {
             StopGrab(false);
-        } else if (mThread == nullptr) {
+        } else if (mSession.Crawl() == nullptr) {
             EndWithoutCrawl("Aborted.");
         }
         break;
@@ -200,15 +190,11 @@ bool CQuickerGrabber::GetPaneHelpText(PaneIDT paneID, std::string& outText)
     }
 }
 
-bool CQuickerGrabber::AllowClose()
-{
-    if (mThread == nullptr && !mStart.IsChecking()) return true;
-    return AskToCloseDuringGrab();
-}
+bool CQuickerGrabber::AllowClose() { return mSession.AllowClose(); }
 
 // Starting ---------------------------------------------------------------------------------
 
-void CQuickerGrabber::StartGrab() { mStart.Start(); }
+void CQuickerGrabber::StartGrab() { mSession.Start(); }
 
 bool CQuickerGrabber::BeginGrabStart()
 {
@@ -223,12 +209,12 @@ std::string CQuickerGrabber::StartURLText()
     return urlPane != nullptr ? urlPane->GetDescriptor() : std::string();
 }
 
-std::string CQuickerGrabber::TakeGrabConfiguration()
+CStatus CQuickerGrabber::TakeGrabConfiguration()
 {
     // A quick grab has no choice of configuration: always the built-in one,
     // whichever configuration the grabber window prefers.
     mConfiguration = CConfiguration();
-    return {};
+    return CStatus::Success();
 }
 
 void CQuickerGrabber::TellGrabStart(const std::string& text, bool)
@@ -260,8 +246,6 @@ void CQuickerGrabber::ShowStartChecking(const std::string& task)
     ShowChangesNow();
 }
 
-bool CQuickerGrabber::IsGrabStopRequested() const { return mStopping; }
-
 void CQuickerGrabber::EndGrabWithoutCrawl() { EndWithoutCrawl("Aborted."); }
 
 void CQuickerGrabber::RestoreAfterBadStartURL()
@@ -286,9 +270,7 @@ void CQuickerGrabber::StartCrawl(const CURL& url, CStartAnswer startAnswer)
     options.mediaType = mMediaType;
     options.flatten = IsFlattenWhenSaving();
     StartSpinner();
-    mThread = new CSiteIteratorThread(mCrawlListener, options, &mConfiguration, url,
-                                      DesktopCrawlCollaborators(std::move(startAnswer)));
-    mThread->Resume();
+    mSession.StartCrawl(mCrawlListener, options, url, std::move(startAnswer));
     ShowPane(kPause, true);
     mState = kWindowRunning;
     ShowChangesNow();
@@ -323,14 +305,14 @@ void CQuickerGrabber::ResumeGrab() { SetPaused(false); }
 
 void CQuickerGrabber::SetPaused(bool paused)
 {
-    if (mThread == nullptr) return;
-    if (paused) mThread->Suspend();
-    else mThread->Resume();
+    if (mSession.Crawl() == nullptr) return;
+    if (paused) mSession.Crawl()->Suspend();
+    else mSession.Crawl()->Resume();
     mState = paused ? kWindowPaused : kWindowRunning;
     if (CPane* pause = FindPaneByID(kPause)) pause->SetDescriptor(paused ? "Resume" : "Pause");
     SetPaneText(kMess, paused ? "Grabber paused." : "Grabber Resumed.");
     ShowPausedStatus(mPanes, kTask, paused, mStatusBeforePause);
-    DrawPausedOrRunningTile(*mThread, paused);
+    DrawPausedOrRunningTile(*mSession.Crawl(), paused);
     if (paused) (void)FlushLog(&mLog);  // a failure is kept by the log and told when it closes
     ShowChangesNow();
 }
@@ -339,9 +321,9 @@ void CQuickerGrabber::StopGrab(bool byError)
 {
     HidePauseButton();
     mStopping = true;
-    mStart.StopCheck();
-    if (mThread != nullptr) {
-        mThread->StopCrawl(byError);
+    mSession.StopCheck();
+    if (mSession.Crawl() != nullptr) {
+        mSession.Crawl()->StopCrawl(byError);
         mState = kWindowDone;
     }
     (void)FlushLog(&mLog);
@@ -382,8 +364,7 @@ void CQuickerGrabber::StopSpinner() { StopSpinning(FindPaneByID(kSpin)); }
 
 void CQuickerGrabber::CrawlThreadEnded(CSiteIteratorThread* thread)
 {
-    if (thread != mThread) return;
-    mThread = nullptr;
+    if (!mSession.CrawlEnded(thread)) return;
     if (mState == kWindowRunning || mState == kWindowPaused) mState = kWindowDone;
     if (mGrabMessage != kMsgDone && !mClosing) SetGrabButtonDone();
     // The thread has written the window's last line by now.
@@ -470,8 +451,8 @@ void CQuickerGrabber::HidePauseButton() { ShowPane(kPause, false); }
 void CQuickerGrabber::SetGrabButtonDone()
 {
     // The crawl still exists here; where its site map goes is kept for 'SMAP'.
-    if (mThread != nullptr && mThread->Driver() != nullptr)
-        mSiteMapPath = SiteMapPathOf(*mThread, mConfiguration);
+    if (mSession.Crawl() != nullptr && mSession.Crawl()->Driver() != nullptr)
+        mSiteMapPath = SiteMapPathOf(*mSession.Crawl(), mConfiguration);
     SetGrabButton(kMsgDone, "Done");
     EnablePane(kGrab, true);
 }
@@ -531,7 +512,7 @@ void CQuickerGrabber::RevealDownloads()
     OpenInDefaultApp(mConfiguration.mGeneralOptions.localPath.c_str());
 }
 
-void CQuickerGrabber::OpenSiteMap() { ShowSiteMap(mThread, mConfiguration, mSiteMapPath); }
+void CQuickerGrabber::OpenSiteMap() { ShowSiteMap(mSession.Crawl(), mConfiguration, mSiteMapPath); }
 
 void CQuickerGrabber::RecentItemChosen(std::int32_t item)
 {
@@ -544,7 +525,7 @@ void CQuickerGrabber::RecentItemChosen(std::int32_t item)
 void CQuickerGrabber::CloseAllQuickerGrabbers()
 {
     for (CQuickerGrabber* window : WindowsOfClass<CQuickerGrabber>()) {
-        if (window->mThread != nullptr) window->mThread->QuitWithoutRelinking();
+        if (window->mSession.Crawl() != nullptr) window->mSession.Crawl()->QuitWithoutRelinking();
         delete window;
     }
 }
@@ -552,7 +533,7 @@ void CQuickerGrabber::CloseAllQuickerGrabbers()
 bool CQuickerGrabber::IsAnyQuickerGrabberRunning()
 {
     for (CQuickerGrabber* window : WindowsOfClass<CQuickerGrabber>())
-        if (window->mState == kWindowRunning || window->mState == kWindowPaused || window->mStart.IsChecking())
+        if (window->mState == kWindowRunning || window->mState == kWindowPaused || window->mSession.IsChecking())
             return true;
     return false;
 }

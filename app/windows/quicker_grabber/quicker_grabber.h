@@ -23,7 +23,7 @@
 #include "app/windows/grab_start/grab_window_parts.h"
 #include "app/windows/quicker_grabber/progress_text.h"
 #include "app/windows/quicker_grabber/quicker_crawl_listener.h"
-#include "app/windows/grab_start/grab_start.h"
+#include "app/windows/grab_start/grab_session.h"
 #include "engine/config/configuration.h"
 #include "foundation/files/file_ref.h"
 #include "foundation/settings/log_file.h"
@@ -52,8 +52,8 @@ public:
     // ECrawlWindowState.
     std::int32_t GetState() const { return mState; }
     bool IsStopping() const { return mStopping; }
-    bool IsCheckingStartURL() const { return mStart.IsChecking(); }
-    bool IsCrawling() const { return mThread != nullptr; }
+    bool IsCheckingStartURL() const { return mSession.IsChecking(); }
+    bool IsCrawling() const { return mSession.Crawl() != nullptr; }
     // The log file of the last grab ("" when none was kept) and whether it is open.
     const std::string& LogFilePath() const { return mLogPath; }
     bool IsLogOpen() const { return mLog.IsOpen(); }
@@ -110,7 +110,7 @@ private:
     // CGrabStartWindow ------------------------------------------------------------------
     bool BeginGrabStart() override;
     std::string StartURLText() override;
-    std::string TakeGrabConfiguration() override;
+    CStatus TakeGrabConfiguration() override;
     CConfiguration& GrabConfiguration() override { return mConfiguration; }
     void TellGrabStart(const std::string& text, bool failure) override;
     void GrabStartRefused() override;
@@ -119,7 +119,6 @@ private:
     void DisableGrabStart() override;
     void ShowStartChecking(const std::string& task) override;
     bool IsGrabWindowClosing() const override { return mClosing; }
-    bool IsGrabStopRequested() const override;
     void EndGrabWithoutCrawl() override;
     void RestoreAfterBadStartURL() override;
     void StartCrawl(const CURL& url, CStartAnswer startAnswer) override;
@@ -144,14 +143,11 @@ private:
     void RevealDownloads();
     void OpenSiteMap();
     void RecentItemChosen(std::int32_t item);
-    // Waits cooperatively until neither thread holds the window.
-    void WaitForThreads();
 
     std::int32_t mState = kWindowNeverStarted;
     bool mStopping = false;
     bool mClosing = false;
     CConfiguration mConfiguration;
-    CSiteIteratorThread* mThread = nullptr;
     CLogHolder mLog{CLogHolder::SBuffered{}};
     CHeldLogWriter mLogWriter{mLog};
     std::string mLogPath;
@@ -171,7 +167,7 @@ private:
     std::string mStatusBeforePause;
     CPaneChanges mPanes{[this](PaneIDT id) { return FindPaneByID(id); }};
     std::unique_ptr<CRecentItemsPopup> mRecentPopup;
-    CGrabStart mStart{*this};
+    CGrabSession mSession{*this};
     // What the window shows of its crawl.
     CQuickerCrawlListener mCrawlListener{*this};
 };

@@ -1,27 +1,32 @@
-// The start of a grab, alike in the grabber and the quicker grabber: the
-// start URL is read and refused when empty or of a scheme that cannot be
-// grabbed, the grab's configuration is put in place, the URL becomes a
-// recent item, the download folder is made, and a CStartURLThread follows
-// the start page's redirections while the window stays live; when it
-// reports, the URL is parsed and the window starts its crawl. Which panes
+// A grab, alike in the grabber and the quicker grabber, from its start to
+// the end of its crawl thread. The start URL is read and refused when empty
+// or of a scheme that cannot be grabbed, the grab's configuration is put in
+// place, the URL becomes a recent item, the download folder is made, and a
+// CStartURLThread follows the start page's redirections while the window
+// stays live; when it reports, the URL is parsed and the window starts its
+// crawl, which the session holds until the crawl thread ends. Which panes
 // change and where the texts go is the window's (CGrabStartWindow).
 #pragma once
 
 #include <string>
 
 #include "app/windows/grab_start/start_url_thread.h"
+#include "foundation/errors/status.h"
 
 class CConfiguration;
+class CCrawlListener;
+class CSiteIteratorThread;
 class CURL;
+struct SCrawlOptions;
 
 class CGrabStartWindow {
 public:
     // Whether a grab may start now; when it may, the window gets ready for it.
     virtual bool BeginGrabStart() = 0;
     virtual std::string StartURLText() = 0;
-    // Puts the grab's configuration into GrabConfiguration(); the line that
-    // tells why it could not, or empty.
-    virtual std::string TakeGrabConfiguration() = 0;
+    // Puts the grab's configuration into GrabConfiguration(); a failure's
+    // text tells why it could not.
+    virtual CStatus TakeGrabConfiguration() = 0;
     virtual CConfiguration& GrabConfiguration() = 0;
     // A line about the start: a note, or (`failure`) why the grab stopped.
     virtual void TellGrabStart(const std::string& text, bool failure) = 0;
@@ -42,8 +47,6 @@ public:
     virtual void StopSpinner() = 0;
     // The window is going: the end of the check is not shown.
     virtual bool IsGrabWindowClosing() const = 0;
-    // The user asked for a stop while the URL was checked.
-    virtual bool IsGrabStopRequested() const = 0;
     // The grab ended before its crawl began.
     virtual void EndGrabWithoutCrawl() = 0;
     // After the notice of a URL that does not parse: the window is as it
@@ -57,25 +60,39 @@ protected:
     ~CGrabStartWindow() = default;
 };
 
-class CGrabStart {
+class CGrabSession {
 public:
-    explicit CGrabStart(CGrabStartWindow& window) : mWindow(window) {}
-    CGrabStart(const CGrabStart&) = delete;
-    CGrabStart& operator=(const CGrabStart&) = delete;
+    explicit CGrabSession(CGrabStartWindow& window) : mWindow(window) {}
+    CGrabSession(const CGrabSession&) = delete;
+    CGrabSession& operator=(const CGrabSession&) = delete;
 
-    // The grab button: starts the steps above, unless a check runs.
+    // The grab button: starts the steps above, unless a check or a crawl runs.
     void Start();
     bool IsChecking() const { return mCheckThread != nullptr; }
     // Stops a running check; it ends at once and reports as stopped.
     void StopCheck();
+
+    // The crawl thread: started on the grab's configuration, held until it
+    // ends (CrawlEnded); none before and after.
+    void StartCrawl(CCrawlListener& listener, const SCrawlOptions& options, const CURL& url,
+                    CStartAnswer startAnswer);
+    CSiteIteratorThread* Crawl() const { return mCrawl; }
+    // Whether `thread` was this session's crawl; it is let go.
+    bool CrawlEnded(const CSiteIteratorThread* thread);
+
+    bool IsBusy() const { return mCheckThread != nullptr || mCrawl != nullptr; }
+    // Waits cooperatively until neither the check nor the crawl runs.
+    void WaitForThreads() const;
+    // Closing the window: asks first while a grab runs; true to close.
+    bool AllowClose() const;
 
 private:
     void Checked(CStartURLThread* thread, CStartURLThread::SResult& result);
 
     CGrabStartWindow& mWindow;
     CStartURLThread* mCheckThread = nullptr;
+    // The user asked for a stop while the URL was checked.
+    bool mStopRequested = false;
+    CSiteIteratorThread* mCrawl = nullptr;
 };
 
-// The question before closing a window whose grab runs: true to close
-// (and stop the grab), false when the user cancelled.
-bool AskToCloseDuringGrab();

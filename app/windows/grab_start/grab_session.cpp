@@ -1,20 +1,25 @@
-#include "app/windows/grab_start/grab_start.h"
+#include "app/windows/grab_start/grab_session.h"
 
+#include <chrono>
 #include <utility>
 
 #include <QApplication>
 
 #include "app/framework/dialog.h"
+#include "app/progress/desktop_progress_outlets.h"
 #include "app/framework/recent_items.h"
 #include "app/windows/grab_start/grab_start_layout.h"
 #include "engine/config/configuration.h"
 #include "engine/crawl/grab_failure.h"
 #include "engine/crawl/grab_start.h"
+#include "engine/crawl/site_iterator_thread.h"
 #include "engine/url/url_record.h"
+#include "foundation/threads/thread_scheduler.h"
 
-void CGrabStart::Start()
+void CGrabSession::Start()
 {
-    if (mCheckThread != nullptr || !mWindow.BeginGrabStart()) return;
+    if (IsBusy() || !mWindow.BeginGrabStart()) return;
+    mStopRequested = false;
     const std::string text = mWindow.StartURLText();
     if (text.empty()) {
         QApplication::beep();
@@ -24,9 +29,9 @@ void CGrabStart::Start()
     }
     // The built-in settings in place of the chosen ones would mirror
     // elsewhere and by other rules.
-    if (const std::string failure = mWindow.TakeGrabConfiguration(); !failure.empty()) {
+    if (const CStatus status = mWindow.TakeGrabConfiguration(); status.Failed()) {
         QApplication::beep();
-        mWindow.TellGrabStart(failure, false);
+        mWindow.TellGrabStart(status.Text(), false);
         mWindow.GrabStartRefused();
         return;
     }
@@ -71,17 +76,19 @@ void CGrabStart::Start()
     mCheckThread->Resume();
 }
 
-void CGrabStart::StopCheck()
+void CGrabSession::StopCheck()
 {
-    if (mCheckThread != nullptr) mCheckThread->StopCheck();
+    if (mCheckThread == nullptr) return;
+    mStopRequested = true;
+    mCheckThread->StopCheck();
 }
 
-void CGrabStart::Checked(CStartURLThread* thread, CStartURLThread::SResult& result)
+void CGrabSession::Checked(CStartURLThread* thread, CStartURLThread::SResult& result)
 {
     if (thread != mCheckThread) return;
     mCheckThread = nullptr;
     if (mWindow.IsGrabWindowClosing()) return;
-    if (result.stopped || mWindow.IsGrabStopRequested()) {
+    if (result.stopped || mStopRequested) {
         mWindow.EndGrabWithoutCrawl();
         return;
     }
@@ -98,4 +105,29 @@ void CGrabStart::Checked(CStartURLThread* thread, CStartURLThread::SResult& resu
     mWindow.StartCrawl(CURL(parsed.mURL), std::move(result.answer));
 }
 
-bool AskToCloseDuringGrab() { return RunModalDialog(grabstart::kCloseDialog, "ObeyCommand") != kMsgCancel; }
+void CGrabSession::StartCrawl(CCrawlListener& listener, const SCrawlOptions& options, const CURL& url,
+                              CStartAnswer startAnswer)
+{
+    mCrawl = new CSiteIteratorThread(listener, options, &mWindow.GrabConfiguration(), url,
+                                     DesktopCrawlCollaborators(std::move(startAnswer)));
+    mCrawl->Resume();
+}
+
+bool CGrabSession::CrawlEnded(const CSiteIteratorThread* thread)
+{
+    if (thread != mCrawl) return false;
+    mCrawl = nullptr;
+    return true;
+}
+
+void CGrabSession::WaitForThreads() const
+{
+    while (IsBusy())
+        CThreadScheduler::RunUntil([this] { return !IsBusy(); },
+                                   CThreadScheduler::Clock::now() + std::chrono::seconds(1));
+}
+
+bool CGrabSession::AllowClose() const
+{
+    return !IsBusy() || RunModalDialog(grabstart::kCloseDialog, "ObeyCommand") != kMsgCancel;
+}
