@@ -1,5 +1,6 @@
 #include "app/windows/grab_start/grab_session.h"
 
+#include <cerrno>
 #include <chrono>
 #include <utility>
 
@@ -15,6 +16,12 @@
 #include "engine/crawl/site_iterator_thread.h"
 #include "engine/url/url_record.h"
 #include "foundation/threads/thread_scheduler.h"
+
+namespace {
+
+constexpr int kMaxGrabLogsOfAHost = 100;
+
+}  // namespace
 
 void CGrabSession::Start()
 {
@@ -54,7 +61,6 @@ void CGrabSession::Start()
     }
     mWindow.LockStartPanes(true);
     if (CRecentItems* items = GetRecentItems()) items->AddItem(text);
-    mWindow.GrabStartAccepted();
 
     if (MakeDownloadFolder(configuration).Failed()) {
         SAlert alert;
@@ -125,6 +131,27 @@ void CGrabSession::WaitForThreads() const
     while (IsBusy())
         CThreadScheduler::RunUntil([this] { return !IsBusy(); },
                                    CThreadScheduler::Clock::now() + std::chrono::seconds(1));
+}
+
+CStatus CGrabSession::OpenLog(const CURL& startURL)
+{
+    std::string folder = mWindow.GrabConfiguration().mMiscOptions.logFolder.c_str();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    (void)StopLoggingTellingFailure(mLog);
+    // Another grab of the host, still running, keeps its log: this one
+    // takes "<host> 2.log", and so on.
+    std::string path;
+    CStatus status;
+    for (int copy = 1; copy <= kMaxGrabLogsOfAHost; ++copy) {
+        path = folder + startURL.mHost + (copy == 1 ? std::string() : " " + std::to_string(copy)) + ".log";
+        status = StartLogging(&mLog, path.c_str());
+        if (status.Ok()) {
+            mLogPath = std::move(path);
+            return status;
+        }
+        if (status.Code() != -EWOULDBLOCK) break;
+    }
+    return CStatus::Failure(status.Code(), LogOpenFailureText(path, status));
 }
 
 bool CGrabSession::AllowClose() const

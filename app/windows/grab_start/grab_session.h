@@ -10,8 +10,10 @@
 
 #include <string>
 
+#include "app/windows/grab_start/grab_window_parts.h"
 #include "app/windows/grab_start/start_url_thread.h"
 #include "foundation/errors/status.h"
+#include "foundation/settings/log_file.h"
 
 class CConfiguration;
 class CCrawlListener;
@@ -35,8 +37,6 @@ public:
     // The start URL and its companions take no input while a grab starts
     // (`locked`), and take it again after a URL that does not parse.
     virtual void LockStartPanes(bool locked) = 0;
-    // The grab is accepted and its recent item made.
-    virtual void GrabStartAccepted() = 0;
     // The download folder could not be made: the start button goes off.
     virtual void DisableGrabStart() = 0;
     // The check of the start URL begins: Stop takes the start button's
@@ -86,6 +86,16 @@ public:
     // Closing the window: asks first while a grab runs; true to close.
     bool AllowClose() const;
 
+    // Opens "<log folder>/<start host>.log" for the grab (closing the last
+    // grab's), or "<start host> 2.log" and so on while another grab has that
+    // one open; a failure's text tells which could not be opened.
+    CStatus OpenLog(const CURL& startURL);
+    CLogHolder& Log() { return mLog; }
+    const CLogHolder& Log() const { return mLog; }
+    CHeldLogWriter& LogWriter() { return mLogWriter; }
+    // The last grab's log file ("" when none was kept).
+    const std::string& LogPath() const { return mLogPath; }
+
 private:
     void Checked(CStartURLThread* thread, CStartURLThread::SResult& result);
 
@@ -94,5 +104,8 @@ private:
     // The user asked for a stop while the URL was checked.
     bool mStopRequested = false;
     CSiteIteratorThread* mCrawl = nullptr;
+    CLogHolder mLog{CLogHolder::SBuffered{}};
+    CHeldLogWriter mLogWriter{mLog};
+    std::string mLogPath;
 };
 

@@ -339,11 +339,6 @@ void CGrabber::LockStartPanes(bool locked)
     EnablePane(kRecent, !locked);
 }
 
-void CGrabber::GrabStartAccepted()
-{
-    if (FindConfigurationFile(ChosenConfiguration(), mConfigRef).Failed()) mConfigRef = CFileRef();
-}
-
 void CGrabber::DisableGrabStart()
 {
     EnablePane(kStart, false);
@@ -375,7 +370,9 @@ void CGrabber::RestoreAfterBadStartURL()
 void CGrabber::StartCrawl(const CURL& url, CStartAnswer startAnswer)
 {
     SetStartURL(url.mURL);
-    if (mConfiguration.mMiscOptions.generateLog) OpenLog(url);
+    if (mConfiguration.mMiscOptions.generateLog) {
+        if (const CStatus log = mSession.OpenLog(url); log.Failed()) LogLine(log.Text());
+    }
     mSiteMapPath.clear();
     SCrawlOptions options = DetailedCrawlOptions();
     options.stayInFolder = &mStayInFolder;
@@ -405,7 +402,7 @@ void CGrabber::PauseGrab()
     SetButtonTitle(kStart, "Resume");
     LogLine("Grabber Paused.");
     ShowPausedStatus(mPanes, kTask, true, mStatusBeforePause);
-    (void)FlushLog(&mLog);  // a failure is kept by the log and told when the crawl ends
+    (void)FlushLog(&mSession.Log());  // a failure is kept by the log and told when the crawl ends
     ShowChangesNow();
     DrawPausedOrRunningTile(*mSession.Crawl(), true);
 }
@@ -430,7 +427,7 @@ void CGrabber::StopGrab()
     EnablePane(kStart, false);
     mSession.Crawl()->StopCrawl(false);
     mState = kWindowDone;
-    (void)FlushLog(&mLog);
+    (void)FlushLog(&mSession.Log());
     ShowChangesNow();
 }
 
@@ -460,7 +457,7 @@ void CGrabber::CrawlThreadEnded(CSiteIteratorThread* thread)
     if (mState == kWindowRunning || mState == kWindowPaused) mState = kWindowDone;
     if (mClosing) return;
     // Told in the pane only: the log itself is what fails.
-    if (const std::string failure = TakeGrabLogFailure(mLog); !failure.empty()) ShowLogLine(failure, true);
+    if (const std::string failure = TakeGrabLogFailure(mSession.Log()); !failure.empty()) ShowLogLine(failure, true);
     // 'CNCL' now closes the window; 'Star' starts a new grab.
     EnablePane(kCancel, true);
     EnablePane(kStart, true);
@@ -504,12 +501,12 @@ void CGrabber::LogText(const std::string& text) { AppendLog(text, false); }
 
 void CGrabber::LogError(const std::string& text) { AppendLog(text, true); }
 
-void CGrabber::AppendToLogFile(const std::string& text) { mLogWriter.Append(text); }
+void CGrabber::AppendToLogFile(const std::string& text) { mSession.LogWriter().Append(text); }
 
 void CGrabber::AppendLog(const std::string& text, bool error)
 {
     ShowLogLine(text, error);
-    mLogWriter.AppendLine(text);
+    mSession.LogWriter().AppendLine(text);
 }
 
 void CGrabber::ShowLogLine(const std::string& text, bool error)
@@ -553,15 +550,7 @@ void CGrabber::SetButtonTitle(PaneIDT pane, const std::string& title) { SetPaneT
 
 // Helpers ----------------------------------------------------------------------------------------
 
-void CGrabber::OpenLog(const CURL& startURL)
-{
-    std::string failure;
-    std::string path = OpenGrabLog(mLog, mConfiguration, startURL, failure);
-    if (!path.empty()) mLogPath = std::move(path);
-    else LogLine(failure);
-}
-
-void CGrabber::CloseLog() { StopLoggingTellingFailure(mLog); }
+void CGrabber::CloseLog() { StopLoggingTellingFailure(mSession.Log()); }
 
 void CGrabber::EnablePane(PaneIDT pane, bool enabled) { mPanes.SetEnabled(pane, enabled); }
 

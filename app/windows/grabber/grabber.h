@@ -72,8 +72,8 @@ public:
     std::int32_t GetState() const { return mState; }
     bool IsCrawling() const { return mSession.Crawl() != nullptr; }
     bool IsCheckingStartURL() const { return mSession.IsChecking(); }
-    const std::string& LogFilePath() const { return mLogPath; }
-    bool IsLogOpen() const { return mLog.IsOpen(); }
+    const std::string& LogFilePath() const { return mSession.LogPath(); }
+    bool IsLogOpen() const { return mSession.Log().IsOpen(); }
     const std::string& SiteMapPath() const { return mSiteMapPath; }
     // The download folder of the chosen configuration: where its mirrors go.
     // The chosen configuration's download folder; none, with the failure
@@ -125,7 +125,6 @@ private:
     void TellGrabStart(const std::string& text, bool failure) override;
     void GrabStartRefused() override;
     void LockStartPanes(bool locked) override;
-    void GrabStartAccepted() override;
     void DisableGrabStart() override;
     void ShowStartChecking(const std::string& task) override;
     bool IsGrabWindowClosing() const override { return mClosing; }
@@ -136,7 +135,6 @@ private:
     void FillConfigurationsMenu();
     // A grab that ended before its crawl began.
     void EndWithoutCrawl();
-    void OpenLog(const CURL& startURL);
     void CloseLog();
     void AppendLog(const std::string& text, bool error);
     // The log pane only, not the log file; held with the panes.
@@ -155,10 +153,7 @@ private:
     std::int32_t mState = kWindowNeverStarted;
     bool mClosing = false;
     CConfiguration mConfiguration;
-    CFileRef mConfigRef;
     std::unique_ptr<CTimeThread> mClockThread;
-    CLogHolder mLog{CLogHolder::SBuffered{}};
-    CHeldLogWriter mLogWriter{mLog};
     // The panes and log lines the crawl changes, at a reader's pace.
     CHeldLogLines mHeldLogLines;
     // The title before the first grab named its host: a grab names its
@@ -170,7 +165,6 @@ private:
     // The status the pane showed when the crawl was paused.
     std::string mStatusBeforePause;
     CPaneChanges mPanes{[this](PaneIDT id) { return Pane(id); }};
-    std::string mLogPath;
     bool mHasFile = false;
     CFileRef mFileRef;
     std::string mSiteMapPath;

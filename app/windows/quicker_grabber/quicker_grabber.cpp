@@ -230,8 +230,6 @@ void CQuickerGrabber::LockStartPanes(bool locked)
     for (PaneIDT id : {kURL, kRecent, kOnly, kMedia, kFlat}) EnablePane(id, !locked);
 }
 
-void CQuickerGrabber::GrabStartAccepted() {}
-
 void CQuickerGrabber::DisableGrabStart()
 {
     EnablePane(kGrab, false);
@@ -261,7 +259,9 @@ void CQuickerGrabber::RestoreAfterBadStartURL()
 void CQuickerGrabber::StartCrawl(const CURL& url, CStartAnswer startAnswer)
 {
     SetStartURL(url.mURL);
-    if (GetGenerateLogPreference()) OpenLog(url);
+    if (GetGenerateLogPreference()) {
+        if (const CStatus log = mSession.OpenLog(url); log.Failed()) SetMessageText(log.Text());
+    }
     SCrawlOptions options = BriefCrawlOptions();
     options.stayInFolder = &mStayInFolder;
     options.onePage = mOnePage;
@@ -313,7 +313,7 @@ void CQuickerGrabber::SetPaused(bool paused)
     SetPaneText(kMess, paused ? "Grabber paused." : "Grabber Resumed.");
     ShowPausedStatus(mPanes, kTask, paused, mStatusBeforePause);
     DrawPausedOrRunningTile(*mSession.Crawl(), paused);
-    if (paused) (void)FlushLog(&mLog);  // a failure is kept by the log and told when it closes
+    if (paused) (void)FlushLog(&mSession.Log());  // a failure is kept by the log and told when it closes
     ShowChangesNow();
 }
 
@@ -326,7 +326,7 @@ void CQuickerGrabber::StopGrab(bool byError)
         mSession.Crawl()->StopCrawl(byError);
         mState = kWindowDone;
     }
-    (void)FlushLog(&mLog);
+    (void)FlushLog(&mSession.Log());
     ShowChangesNow();
 }
 
@@ -394,13 +394,13 @@ void CQuickerGrabber::AppendToTitle(const std::string& text) { SetTitle(GetTitle
 void CQuickerGrabber::SetTaskText(const std::string& text)
 {
     SetPaneText(kTask, text);
-    mLogWriter.AppendLine(text);
+    mSession.LogWriter().AppendLine(text);
 }
 
 void CQuickerGrabber::SetMessageText(const std::string& text)
 {
     SetPaneText(kMess, text);
-    mLogWriter.AppendLine(text);
+    mSession.LogWriter().AppendLine(text);
 }
 
 void CQuickerGrabber::PostProgress(std::int64_t bytes, std::int64_t size, std::int64_t rate)
@@ -457,7 +457,7 @@ void CQuickerGrabber::SetGrabButtonDone()
     EnablePane(kGrab, true);
 }
 
-void CQuickerGrabber::AppendToLogFile(const std::string& text) { mLogWriter.Append(text); }
+void CQuickerGrabber::AppendToLogFile(const std::string& text) { mSession.LogWriter().Append(text); }
 
 bool CQuickerGrabber::IsFlattenWhenSaving() const
 {
@@ -473,18 +473,10 @@ void CQuickerGrabber::ShowMediaImage(std::string_view bytes)
 
 // Helpers ------------------------------------------------------------------------------------
 
-void CQuickerGrabber::OpenLog(const CURL& startURL)
-{
-    std::string failure;
-    std::string path = OpenGrabLog(mLog, mConfiguration, startURL, failure);
-    if (!path.empty()) mLogPath = std::move(path);
-    else SetMessageText(failure);
-}
-
 void CQuickerGrabber::CloseLog()
 {
     // Shown once the log is closed, so it is not written into the log that fails.
-    if (const std::string failure = StopLoggingTellingFailure(mLog); !failure.empty() && !mClosing) SetMessageText(failure);
+    if (const std::string failure = StopLoggingTellingFailure(mSession.Log()); !failure.empty() && !mClosing) SetMessageText(failure);
 }
 
 void CQuickerGrabber::SetPaneText(PaneIDT pane, std::string_view text) { mPanes.SetText(pane, text); }

@@ -55,8 +55,8 @@ public:
     bool IsCheckingStartURL() const { return mSession.IsChecking(); }
     bool IsCrawling() const { return mSession.Crawl() != nullptr; }
     // The log file of the last grab ("" when none was kept) and whether it is open.
-    const std::string& LogFilePath() const { return mLogPath; }
-    bool IsLogOpen() const { return mLog.IsOpen(); }
+    const std::string& LogFilePath() const { return mSession.LogPath(); }
+    bool IsLogOpen() const { return mSession.Log().IsOpen(); }
     // The site map the last crawl wrote ("" before one was written).
     const std::string& SiteMapPath() const { return mSiteMapPath; }
 
@@ -115,7 +115,6 @@ private:
     void TellGrabStart(const std::string& text, bool failure) override;
     void GrabStartRefused() override;
     void LockStartPanes(bool locked) override;
-    void GrabStartAccepted() override;
     void DisableGrabStart() override;
     void ShowStartChecking(const std::string& task) override;
     bool IsGrabWindowClosing() const override { return mClosing; }
@@ -132,7 +131,6 @@ private:
     void SetGrabButton(MessageT message, const char* title);
     // A grab that ends before its crawl began (stopped during the check).
     void EndWithoutCrawl(const std::string& message);
-    void OpenLog(const CURL& startURL);
     void CloseLog();
     // Held in mPanes; ShowChangesNow shows them after a user's action and
     // at the end of a grab.
@@ -148,9 +146,6 @@ private:
     bool mStopping = false;
     bool mClosing = false;
     CConfiguration mConfiguration;
-    CLogHolder mLog{CLogHolder::SBuffered{}};
-    CHeldLogWriter mLogWriter{mLog};
-    std::string mLogPath;
     bool mHasFile = false;
     CFileRef mFileRef;
     std::string mSiteMapPath;
