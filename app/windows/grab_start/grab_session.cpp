@@ -36,15 +36,14 @@ void CGrabSession::Start()
     }
     // The built-in settings in place of the chosen ones would mirror
     // elsewhere and by other rules.
-    if (const CStatus status = mWindow.TakeGrabConfiguration(); status.Failed()) {
+    if (const CStatus status = mWindow.TakeGrabConfiguration(mConfiguration); status.Failed()) {
         QApplication::beep();
         mWindow.TellGrabStart(status.Text(), false);
         mWindow.GrabStartRefused();
         return;
     }
-    CConfiguration& configuration = mWindow.GrabConfiguration();
     // Refused before anything is made for it (recent item, folder, log).
-    const std::string url = StartURLForGrab(configuration, text);
+    const std::string url = StartURLForGrab(mConfiguration, text);
     if (const std::string refusal = UnsupportedSchemeRefusal(url); !refusal.empty()) {
         QApplication::beep();
         mWindow.TellGrabStart(refusal, true);
@@ -62,7 +61,7 @@ void CGrabSession::Start()
     mWindow.LockStartPanes(true);
     if (CRecentItems* items = GetRecentItems()) items->AddItem(text);
 
-    if (MakeDownloadFolder(configuration).Failed()) {
+    if (MakeDownloadFolder(mConfiguration).Failed()) {
         SAlert alert;
         alert.kind = EAlertKind::kCaution;
         alert.text = kDownloadFolderFailure;
@@ -75,7 +74,7 @@ void CGrabSession::Start()
     // The check may take a while: it can be stopped, not started twice.
     mWindow.ShowStartChecking("Checking the starting URL");
     mWindow.StartSpinner();
-    mCheckThread = new CStartURLThread(configuration, url,
+    mCheckThread = new CStartURLThread(mConfiguration, url,
                                        [this](CStartURLThread* thread, CStartURLThread::SResult& result) {
                                            Checked(thread, result);
                                        });
@@ -89,17 +88,23 @@ void CGrabSession::StopCheck()
     mCheckThread->StopCheck();
 }
 
+void CGrabSession::Close()
+{
+    mClosing = true;
+    StopCheck();
+}
+
 void CGrabSession::Checked(CStartURLThread* thread, CStartURLThread::SResult& result)
 {
     if (thread != mCheckThread) return;
     mCheckThread = nullptr;
-    if (mWindow.IsGrabWindowClosing()) return;
+    if (mClosing) return;
     if (result.stopped || mStopRequested) {
         mWindow.EndGrabWithoutCrawl();
         return;
     }
     if (result.redirected) mWindow.TellGrabStart("Note: The starting URL was redirected.", false);
-    mWindow.GrabConfiguration() = result.configuration;
+    mConfiguration = result.configuration;
     const CURL parsed(result.url);
     if (parsed.mURL.empty() || parsed.mHost.empty()) {
         mWindow.StopSpinner();
@@ -114,7 +119,7 @@ void CGrabSession::Checked(CStartURLThread* thread, CStartURLThread::SResult& re
 void CGrabSession::StartCrawl(CCrawlListener& listener, const SCrawlOptions& options, const CURL& url,
                               CStartAnswer startAnswer)
 {
-    mCrawl = new CSiteIteratorThread(listener, options, &mWindow.GrabConfiguration(), url,
+    mCrawl = new CSiteIteratorThread(listener, options, &mConfiguration, url,
                                      DesktopCrawlCollaborators(std::move(startAnswer)));
     mCrawl->Resume();
 }
@@ -135,7 +140,7 @@ void CGrabSession::WaitForThreads() const
 
 CStatus CGrabSession::OpenLog(const CURL& startURL)
 {
-    std::string folder = mWindow.GrabConfiguration().mMiscOptions.logFolder.c_str();
+    std::string folder = mConfiguration.mMiscOptions.logFolder.c_str();
     if (folder.empty() || folder.back() != '/') folder += '/';
     (void)StopLoggingTellingFailure(mLog);
     // Another grab of the host, still running, keeps its log: this one

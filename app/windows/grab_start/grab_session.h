@@ -15,7 +15,6 @@
 #include "foundation/errors/status.h"
 #include "foundation/settings/log_file.h"
 
-class CConfiguration;
 class CCrawlListener;
 class CSiteIteratorThread;
 class CURL;
@@ -26,10 +25,9 @@ public:
     // Whether a grab may start now; when it may, the window gets ready for it.
     virtual bool BeginGrabStart() = 0;
     virtual std::string StartURLText() = 0;
-    // Puts the grab's configuration into GrabConfiguration(); a failure's
-    // text tells why it could not.
-    virtual CStatus TakeGrabConfiguration() = 0;
-    virtual CConfiguration& GrabConfiguration() = 0;
+    // Puts the grab's configuration into `configuration`; a failure's text
+    // tells why it could not.
+    virtual CStatus TakeGrabConfiguration(CConfiguration& configuration) = 0;
     // A line about the start: a note, or (`failure`) why the grab stopped.
     virtual void TellGrabStart(const std::string& text, bool failure) = 0;
     // Refused before anything was made for it: the window takes a new start.
@@ -45,8 +43,6 @@ public:
     // The chasing arrows (the crawl owner's own).
     virtual void StartSpinner() = 0;
     virtual void StopSpinner() = 0;
-    // The window is going: the end of the check is not shown.
-    virtual bool IsGrabWindowClosing() const = 0;
     // The grab ended before its crawl began.
     virtual void EndGrabWithoutCrawl() = 0;
     // After the notice of a URL that does not parse: the window is as it
@@ -71,6 +67,11 @@ public:
     bool IsChecking() const { return mCheckThread != nullptr; }
     // Stops a running check; it ends at once and reports as stopped.
     void StopCheck();
+    // The window is going: the check stops and its end is not shown.
+    void Close();
+    bool IsClosing() const { return mClosing; }
+    // The configuration the grab runs on, from its start on.
+    CConfiguration& Configuration() { return mConfiguration; }
 
     // The crawl thread: started on the grab's configuration, held until it
     // ends (CrawlEnded); none before and after.
@@ -100,6 +101,8 @@ private:
     void Checked(CStartURLThread* thread, CStartURLThread::SResult& result);
 
     CGrabStartWindow& mWindow;
+    bool mClosing = false;
+    CConfiguration mConfiguration;
     CStartURLThread* mCheckThread = nullptr;
     // The user asked for a stop while the URL was checked.
     bool mStopRequested = false;

@@ -103,9 +103,8 @@ CGrabber::CGrabber(const SLayout& layout, CCommander* superCommander, SGrabberLi
 
 CGrabber::~CGrabber()
 {
-    mClosing = true;
+    mSession.Close();
     if (mClockThread) mClockThread->Stop();
-    mSession.StopCheck();
     if (mSession.Crawl() != nullptr) {
         if (mState == kWindowPaused) mSession.Crawl()->Resume();
         mSession.Crawl()->StopCrawl(false);
@@ -312,10 +311,10 @@ std::string CGrabber::StartURLText()
     return urlPane != nullptr ? urlPane->GetDescriptor() : std::string();
 }
 
-CStatus CGrabber::TakeGrabConfiguration()
+CStatus CGrabber::TakeGrabConfiguration(CConfiguration& configuration)
 {
     const std::string name = ChosenConfiguration();
-    const CStatus status = LoadConfiguration(name, mConfiguration);
+    const CStatus status = LoadConfiguration(name, configuration);
     return status.Failed() ? CStatus::Failure(status.Code(), ConfigurationReadFailure(name, status)) : status;
 }
 
@@ -370,7 +369,7 @@ void CGrabber::RestoreAfterBadStartURL()
 void CGrabber::StartCrawl(const CURL& url, CStartAnswer startAnswer)
 {
     SetStartURL(url.mURL);
-    if (mConfiguration.mMiscOptions.generateLog) {
+    if (mSession.Configuration().mMiscOptions.generateLog) {
         if (const CStatus log = mSession.OpenLog(url); log.Failed()) LogLine(log.Text());
     }
     mSiteMapPath.clear();
@@ -444,7 +443,7 @@ void CGrabber::SetCrawlState(std::int32_t state)
     // The crawl still exists when it reports its end: where its site map
     // goes is kept for 'SMAP' after the crawl object is gone.
     if (state == kWindowDone && mSession.Crawl() != nullptr && mSession.Crawl()->Driver() != nullptr)
-        mSiteMapPath = SiteMapPathOf(*mSession.Crawl(), mConfiguration);
+        mSiteMapPath = SiteMapPathOf(*mSession.Crawl(), mSession.Configuration());
 }
 
 void CGrabber::StartSpinner() { StartSpinning(Pane(kSpin)); }
@@ -455,7 +454,7 @@ void CGrabber::CrawlThreadEnded(CSiteIteratorThread* thread)
 {
     if (!mSession.CrawlEnded(thread)) return;
     if (mState == kWindowRunning || mState == kWindowPaused) mState = kWindowDone;
-    if (mClosing) return;
+    if (mSession.IsClosing()) return;
     // Told in the pane only: the log itself is what fails.
     if (const std::string failure = TakeGrabLogFailure(mSession.Log()); !failure.empty()) ShowLogLine(failure, true);
     // 'CNCL' now closes the window; 'Star' starts a new grab.
@@ -579,7 +578,7 @@ void CGrabber::RevealDownloads()
     if (const std::optional<std::string> folder = DownloadFolderPath()) OpenInDefaultApp(*folder);
 }
 
-void CGrabber::OpenSiteMap() { ShowSiteMap(mSession.Crawl(), mConfiguration, mSiteMapPath); }
+void CGrabber::OpenSiteMap() { ShowSiteMap(mSession.Crawl(), mSession.Configuration(), mSiteMapPath); }
 
 void CGrabber::RecentItemChosen(std::int32_t item)
 {

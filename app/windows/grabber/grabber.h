@@ -120,14 +120,12 @@ private:
     // CGrabStartWindow ------------------------------------------------------------------
     bool BeginGrabStart() override;
     std::string StartURLText() override;
-    CStatus TakeGrabConfiguration() override;
-    CConfiguration& GrabConfiguration() override { return mConfiguration; }
+    CStatus TakeGrabConfiguration(CConfiguration& configuration) override;
     void TellGrabStart(const std::string& text, bool failure) override;
     void GrabStartRefused() override;
     void LockStartPanes(bool locked) override;
     void DisableGrabStart() override;
     void ShowStartChecking(const std::string& task) override;
-    bool IsGrabWindowClosing() const override { return mClosing; }
     void EndGrabWithoutCrawl() override;
     void RestoreAfterBadStartURL() override;
     void StartCrawl(const CURL& url, CStartAnswer startAnswer) override;
@@ -151,8 +149,6 @@ private:
 
     SGrabberLinks mLinks;
     std::int32_t mState = kWindowNeverStarted;
-    bool mClosing = false;
-    CConfiguration mConfiguration;
     std::unique_ptr<CTimeThread> mClockThread;
     // The panes and log lines the crawl changes, at a reader's pace.
     CHeldLogLines mHeldLogLines;

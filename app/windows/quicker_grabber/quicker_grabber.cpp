@@ -44,8 +44,7 @@ CQuickerGrabber::CQuickerGrabber(const SLayout& layout, CCommander* superCommand
 
 CQuickerGrabber::~CQuickerGrabber()
 {
-    mClosing = true;
-    mSession.StopCheck();
+    mSession.Close();
     if (mState == kWindowPaused) ResumeGrab();
     if (mSession.Crawl() != nullptr) StopGrab(false);
     mSession.WaitForThreads();
@@ -209,11 +208,11 @@ std::string CQuickerGrabber::StartURLText()
     return urlPane != nullptr ? urlPane->GetDescriptor() : std::string();
 }
 
-CStatus CQuickerGrabber::TakeGrabConfiguration()
+CStatus CQuickerGrabber::TakeGrabConfiguration(CConfiguration& configuration)
 {
     // A quick grab has no choice of configuration: always the built-in one,
     // whichever configuration the grabber window prefers.
-    mConfiguration = CConfiguration();
+    configuration = CConfiguration();
     return CStatus::Success();
 }
 
@@ -366,11 +365,11 @@ void CQuickerGrabber::CrawlThreadEnded(CSiteIteratorThread* thread)
 {
     if (!mSession.CrawlEnded(thread)) return;
     if (mState == kWindowRunning || mState == kWindowPaused) mState = kWindowDone;
-    if (mGrabMessage != kMsgDone && !mClosing) SetGrabButtonDone();
+    if (mGrabMessage != kMsgDone && !mSession.IsClosing()) SetGrabButtonDone();
     // The thread has written the window's last line by now.
     CloseLog();
     // The grab's last state, exactly and at once.
-    if (!mClosing) {
+    if (!mSession.IsClosing()) {
         FlushProgress();
         ShowChangesNow();
     }
@@ -452,7 +451,7 @@ void CQuickerGrabber::SetGrabButtonDone()
 {
     // The crawl still exists here; where its site map goes is kept for 'SMAP'.
     if (mSession.Crawl() != nullptr && mSession.Crawl()->Driver() != nullptr)
-        mSiteMapPath = SiteMapPathOf(*mSession.Crawl(), mConfiguration);
+        mSiteMapPath = SiteMapPathOf(*mSession.Crawl(), mSession.Configuration());
     SetGrabButton(kMsgDone, "Done");
     EnablePane(kGrab, true);
 }
@@ -476,7 +475,8 @@ void CQuickerGrabber::ShowMediaImage(std::string_view bytes)
 void CQuickerGrabber::CloseLog()
 {
     // Shown once the log is closed, so it is not written into the log that fails.
-    if (const std::string failure = StopLoggingTellingFailure(mSession.Log()); !failure.empty() && !mClosing) SetMessageText(failure);
+    const std::string failure = StopLoggingTellingFailure(mSession.Log());
+    if (!failure.empty() && !mSession.IsClosing()) SetMessageText(failure);
 }
 
 void CQuickerGrabber::SetPaneText(PaneIDT pane, std::string_view text) { mPanes.SetText(pane, text); }
@@ -500,11 +500,11 @@ void CQuickerGrabber::RevealDownloads()
         return;
     }
     // The folder the grab mirrors into: the built-in configuration's, which
-    // mConfiguration holds before, during and after a grab.
-    OpenInDefaultApp(mConfiguration.mGeneralOptions.localPath.c_str());
+    // The session's configuration holds before, during and after a grab.
+    OpenInDefaultApp(mSession.Configuration().mGeneralOptions.localPath.c_str());
 }
 
-void CQuickerGrabber::OpenSiteMap() { ShowSiteMap(mSession.Crawl(), mConfiguration, mSiteMapPath); }
+void CQuickerGrabber::OpenSiteMap() { ShowSiteMap(mSession.Crawl(), mSession.Configuration(), mSiteMapPath); }
 
 void CQuickerGrabber::RecentItemChosen(std::int32_t item)
 {

@@ -110,14 +110,12 @@ private:
     // CGrabStartWindow ------------------------------------------------------------------
     bool BeginGrabStart() override;
     std::string StartURLText() override;
-    CStatus TakeGrabConfiguration() override;
-    CConfiguration& GrabConfiguration() override { return mConfiguration; }
+    CStatus TakeGrabConfiguration(CConfiguration& configuration) override;
     void TellGrabStart(const std::string& text, bool failure) override;
     void GrabStartRefused() override;
     void LockStartPanes(bool locked) override;
     void DisableGrabStart() override;
     void ShowStartChecking(const std::string& task) override;
-    bool IsGrabWindowClosing() const override { return mClosing; }
     void EndGrabWithoutCrawl() override;
     void RestoreAfterBadStartURL() override;
     void StartCrawl(const CURL& url, CStartAnswer startAnswer) override;
@@ -144,8 +142,6 @@ private:
 
     std::int32_t mState = kWindowNeverStarted;
     bool mStopping = false;
-    bool mClosing = false;
-    CConfiguration mConfiguration;
     bool mHasFile = false;
     CFileRef mFileRef;
     std::string mSiteMapPath;
