@@ -116,12 +116,19 @@ void CGrabSession::Checked(CStartURLThread* thread, CStartURLThread::SResult& re
     mWindow.StartCrawl(CURL(parsed.mURL), std::move(result.answer));
 }
 
-void CGrabSession::StartCrawl(CCrawlListener& listener, const SCrawlOptions& options, const CURL& url,
+void CGrabSession::StartCrawl(CCrawlListener& listener, SCrawlOptions options, const CURL& url,
                               CStartAnswer startAnswer)
 {
+    mSiteMapPath.clear();
+    options.stayInFolder = &mStayInFolder;
     mCrawl = new CSiteIteratorThread(listener, options, &mConfiguration, url,
                                      DesktopCrawlCollaborators(std::move(startAnswer)));
     mCrawl->Resume();
+}
+
+void CGrabSession::KeepSiteMapPath()
+{
+    if (mCrawl != nullptr && mCrawl->Driver() != nullptr) mSiteMapPath = SiteMapPathOf(*mCrawl, mConfiguration);
 }
 
 bool CGrabSession::CrawlEnded(const CSiteIteratorThread* thread)

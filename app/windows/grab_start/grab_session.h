@@ -12,13 +12,14 @@
 
 #include "app/windows/grab_start/grab_window_parts.h"
 #include "app/windows/grab_start/start_url_thread.h"
+#include "engine/crawl/crawl_options.h"
 #include "foundation/errors/status.h"
+#include "foundation/settings/preference_accessors.h"
 #include "foundation/settings/log_file.h"
 
 class CCrawlListener;
 class CSiteIteratorThread;
 class CURL;
-struct SCrawlOptions;
 
 class CGrabStartWindow {
 public:
@@ -73,13 +74,21 @@ public:
     // The configuration the grab runs on, from its start on.
     CConfiguration& Configuration() { return mConfiguration; }
 
-    // The crawl thread: started on the grab's configuration, held until it
-    // ends (CrawlEnded); none before and after.
-    void StartCrawl(CCrawlListener& listener, const SCrawlOptions& options, const CURL& url,
-                    CStartAnswer startAnswer);
+    // The crawl thread: started on the grab's configuration and the 'Stay in
+    // folder' box, held until it ends (CrawlEnded); none before and after.
+    void StartCrawl(CCrawlListener& listener, SCrawlOptions options, const CURL& url, CStartAnswer startAnswer);
     CSiteIteratorThread* Crawl() const { return mCrawl; }
     // Whether `thread` was this session's crawl; it is let go.
     bool CrawlEnded(const CSiteIteratorThread* thread);
+
+    // The 'Stay in folder' box, which the crawl reads at every URL.
+    bool& StayInFolder() { return mStayInFolder; }
+    // Keeps where the crawl's site map goes, for the site map button once
+    // the crawl is gone (the crawl still exists when it reports its end).
+    void KeepSiteMapPath();
+    void ShowSiteMap() { ::ShowSiteMap(mCrawl, mConfiguration, mSiteMapPath); }
+    // The site map the last crawl wrote ("" before one was written).
+    const std::string& SiteMapPath() const { return mSiteMapPath; }
 
     bool IsBusy() const { return mCheckThread != nullptr || mCrawl != nullptr; }
     // Waits cooperatively until neither the check nor the crawl runs.
@@ -107,6 +116,8 @@ private:
     // The user asked for a stop while the URL was checked.
     bool mStopRequested = false;
     CSiteIteratorThread* mCrawl = nullptr;
+    bool mStayInFolder = ShouldStayInFolder();
+    std::string mSiteMapPath;
     CLogHolder mLog{CLogHolder::SBuffered{}};
     CHeldLogWriter mLogWriter{mLog};
     std::string mLogPath;

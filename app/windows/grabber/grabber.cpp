@@ -94,8 +94,7 @@ constexpr PaneIDT LowerCaseID(PaneIDT id)
 CGrabber::CGrabber(const SLayout& layout, CCommander* superCommander, SGrabberLinks links)
     : GGrayscaleWindow(layout, superCommander),
       mLinks(std::move(links)),
-      mHeldLogLines(CDirtyText::kCapacity),
-      mStayInFolder(ShouldStayInFolder())
+      mHeldLogLines(CDirtyText::kCapacity)
 {
     SetName(kWindowName);
     mPanes.SetFlushHook([this] { ShowHeldLogLines(); });
@@ -120,7 +119,7 @@ void CGrabber::FinishCreateSelf()
     GGrayscaleWindow::FinishCreateSelf();
     if (Pane(kURL) == nullptr || Pane(kText) == nullptr) ThrowNilPointer("FinishCreateSelf");
     StopSpinner();
-    if (CPane* stay = Pane(kStay)) stay->SetValue(mStayInFolder ? 1 : 0);
+    if (CPane* stay = Pane(kStay)) stay->SetValue(mSession.StayInFolder() ? 1 : 0);
     if (CPane* clock = Pane(kTime)) {
         mClockThread = std::make_unique<CTimeThread>(clock);
         mClockThread->Resume();
@@ -228,7 +227,7 @@ void CGrabber::ListenToMessage(MessageT message, void* ioParam)
             AttemptClose();
         }
         break;
-    case kStay: mStayInFolder = value == 1; break;
+    case kStay: mSession.StayInFolder() = value == 1; break;
     case kSiteMap: OpenSiteMap(); break;
     case kRecent: RecentItemChosen(value); break;
     case kMenu: MenuChosen(value); break;
@@ -372,9 +371,7 @@ void CGrabber::StartCrawl(const CURL& url, CStartAnswer startAnswer)
     if (mSession.Configuration().mMiscOptions.generateLog) {
         if (const CStatus log = mSession.OpenLog(url); log.Failed()) LogLine(log.Text());
     }
-    mSiteMapPath.clear();
     SCrawlOptions options = DetailedCrawlOptions();
-    options.stayInFolder = &mStayInFolder;
     options.skipBroadcaster = Pane(kSkip);
     mSession.StartCrawl(mCrawlListener, options, url, std::move(startAnswer));
     EnablePane(kStart, true);
@@ -440,10 +437,7 @@ void CGrabber::SetStartURL(const std::string& text)
 void CGrabber::SetCrawlState(std::int32_t state)
 {
     mState = state;
-    // The crawl still exists when it reports its end: where its site map
-    // goes is kept for 'SMAP' after the crawl object is gone.
-    if (state == kWindowDone && mSession.Crawl() != nullptr && mSession.Crawl()->Driver() != nullptr)
-        mSiteMapPath = SiteMapPathOf(*mSession.Crawl(), mSession.Configuration());
+    if (state == kWindowDone) mSession.KeepSiteMapPath();
 }
 
 void CGrabber::StartSpinner() { StartSpinning(Pane(kSpin)); }
@@ -578,7 +572,7 @@ void CGrabber::RevealDownloads()
     if (const std::optional<std::string> folder = DownloadFolderPath()) OpenInDefaultApp(*folder);
 }
 
-void CGrabber::OpenSiteMap() { ShowSiteMap(mSession.Crawl(), mSession.Configuration(), mSiteMapPath); }
+void CGrabber::OpenSiteMap() { mSession.ShowSiteMap(); }
 
 void CGrabber::RecentItemChosen(std::int32_t item)
 {

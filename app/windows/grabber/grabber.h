@@ -74,7 +74,7 @@ public:
     bool IsCheckingStartURL() const { return mSession.IsChecking(); }
     const std::string& LogFilePath() const { return mSession.LogPath(); }
     bool IsLogOpen() const { return mSession.Log().IsOpen(); }
-    const std::string& SiteMapPath() const { return mSiteMapPath; }
+    const std::string& SiteMapPath() const { return mSession.SiteMapPath(); }
     // The download folder of the chosen configuration: where its mirrors go.
     // The chosen configuration's download folder; none, with the failure
     // in the log pane, when the configuration cannot be read (the built-in
@@ -163,8 +163,6 @@ private:
     CPaneChanges mPanes{[this](PaneIDT id) { return Pane(id); }};
     bool mHasFile = false;
     CFileRef mFileRef;
-    std::string mSiteMapPath;
-    bool mStayInFolder = false;
     bool mPopupReady = false;
     std::int32_t mPopupValue = 1;
     int mNotificationRequests = 0;

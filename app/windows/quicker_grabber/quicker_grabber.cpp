@@ -37,7 +37,7 @@ constexpr const char* kMediaWindowName = "Grab Media Window";
 }  // namespace
 
 CQuickerGrabber::CQuickerGrabber(const SLayout& layout, CCommander* superCommander)
-    : GGrayscaleWindow(layout, superCommander), mStayInFolder(ShouldStayInFolder())
+    : GGrayscaleWindow(layout, superCommander)
 {
     SetName(layout.number == kMediaLayout ? kMediaWindowName : kWindowName);
 }
@@ -75,7 +75,7 @@ void CQuickerGrabber::FinishCreateSelf()
         if (CPane* flatten = FindPaneByID(kFlat)) flatten->SetValue(IsPreferenceNotFalse("Flatten When Saving") ? 1 : 0);
     }
     if (CPane* stay = FindPaneByID(kStay)) {
-        stay->SetValue(mStayInFolder ? 1 : 0);
+        stay->SetValue(mSession.StayInFolder() ? 1 : 0);
         stay->AddListener(this);
     }
     SetGrabButton(kGrab, "Grab");
@@ -152,7 +152,7 @@ void CQuickerGrabber::ListenToMessage(MessageT message, void* ioParam)
     case kOnly: mLevels = value(); break;
     case kSlide: mSlideShow = value() == 1; break;
     case kSiteMap: OpenSiteMap(); break;
-    case kStay: mStayInFolder = value() == 1; break;
+    case kStay: mSession.StayInFolder() = value() == 1; break;
     case kRecent: RecentItemChosen(value()); break;
     default: break;
     }
@@ -262,7 +262,6 @@ void CQuickerGrabber::StartCrawl(const CURL& url, CStartAnswer startAnswer)
         if (const CStatus log = mSession.OpenLog(url); log.Failed()) SetMessageText(log.Text());
     }
     SCrawlOptions options = BriefCrawlOptions();
-    options.stayInFolder = &mStayInFolder;
     options.onePage = mOnePage;
     options.mediaMode = mMediaMode;
     options.mediaLevels = mLevels;
@@ -449,9 +448,7 @@ void CQuickerGrabber::HidePauseButton() { ShowPane(kPause, false); }
 
 void CQuickerGrabber::SetGrabButtonDone()
 {
-    // The crawl still exists here; where its site map goes is kept for 'SMAP'.
-    if (mSession.Crawl() != nullptr && mSession.Crawl()->Driver() != nullptr)
-        mSiteMapPath = SiteMapPathOf(*mSession.Crawl(), mSession.Configuration());
+    mSession.KeepSiteMapPath();
     SetGrabButton(kMsgDone, "Done");
     EnablePane(kGrab, true);
 }
@@ -504,7 +501,7 @@ void CQuickerGrabber::RevealDownloads()
     OpenInDefaultApp(mSession.Configuration().mGeneralOptions.localPath.c_str());
 }
 
-void CQuickerGrabber::OpenSiteMap() { ShowSiteMap(mSession.Crawl(), mSession.Configuration(), mSiteMapPath); }
+void CQuickerGrabber::OpenSiteMap() { mSession.ShowSiteMap(); }
 
 void CQuickerGrabber::RecentItemChosen(std::int32_t item)
 {

@@ -58,7 +58,7 @@ public:
     const std::string& LogFilePath() const { return mSession.LogPath(); }
     bool IsLogOpen() const { return mSession.Log().IsOpen(); }
     // The site map the last crawl wrote ("" before one was written).
-    const std::string& SiteMapPath() const { return mSiteMapPath; }
+    const std::string& SiteMapPath() const { return mSession.SiteMapPath(); }
 
     // The main thread: shows the newest byte-progress text.
     void FlushProgress();
@@ -144,8 +144,6 @@ private:
     bool mStopping = false;
     bool mHasFile = false;
     CFileRef mFileRef;
-    std::string mSiteMapPath;
-    bool mStayInFolder = false;
     bool mOnePage = false;
     bool mMediaMode = false;
     bool mSlideShow = true;
