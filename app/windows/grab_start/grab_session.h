@@ -8,12 +8,14 @@
 // change and where the texts go is the window's (CGrabStartWindow).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/windows/grab_start/grab_window_parts.h"
 #include "app/windows/grab_start/start_url_thread.h"
 #include "engine/crawl/crawl_options.h"
 #include "foundation/errors/status.h"
+#include "foundation/files/file_ref.h"
 #include "foundation/settings/preference_accessors.h"
 #include "foundation/settings/log_file.h"
 
@@ -89,6 +91,9 @@ public:
     void ShowSiteMap() { ::ShowSiteMap(mCrawl, mConfiguration, mSiteMapPath); }
     // The site map the last crawl wrote ("" before one was written).
     const std::string& SiteMapPath() const { return mSiteMapPath; }
+    // The first file a crawl saved, for the view button; none before.
+    void KeepFirstFile(const CFileRef& file) { mFirstFile = file; }
+    const CFileRef* FirstFile() const { return mFirstFile ? &*mFirstFile : nullptr; }
 
     bool IsBusy() const { return mCheckThread != nullptr || mCrawl != nullptr; }
     // Waits cooperatively until neither the check nor the crawl runs.
@@ -118,6 +123,7 @@ private:
     CSiteIteratorThread* mCrawl = nullptr;
     bool mStayInFolder = ShouldStayInFolder();
     std::string mSiteMapPath;
+    std::optional<CFileRef> mFirstFile;
     CLogHolder mLog{CLogHolder::SBuffered{}};
     CHeldLogWriter mLogWriter{mLog};
     std::string mLogPath;

@@ -235,7 +235,7 @@ void CGrabber::ListenToMessage(MessageT message, void* ioParam)
     case kEdit: ShowEditConfigurationWindow(ChosenConfiguration()); break;
     case kDown: RevealDownloads(); break;
     case kBrowse:
-        if (mHasFile) OpenInDefaultApp(mFileRef.Path());
+        if (const CFileRef* file = mSession.FirstFile()) OpenInDefaultApp(file->Path());
         break;
     case kSearch:
         if (!mLinks.search) QApplication::beep();
@@ -458,12 +458,6 @@ void CGrabber::CrawlThreadEnded(CSiteIteratorThread* thread)
     EnableSkipButton(false);
     // The grab's last state, exactly and at once.
     ShowChangesNow();
-}
-
-void CGrabber::SetFirstFile(const CFileRef& file)
-{
-    mHasFile = true;
-    mFileRef = file;
 }
 
 void CGrabber::EnableFileButtons(bool withSiteMap)

@@ -99,7 +99,7 @@ private:
     void SetCrawlState(std::int32_t state) override;
     void StopSpinner() override;
     void CrawlThreadEnded(CSiteIteratorThread* thread) override;
-    void SetFirstFile(const CFileRef& file) override;
+    void SetFirstFile(const CFileRef& file) override { mSession.KeepFirstFile(file); }
     void EnableFileButtons(bool withSiteMap) override;
     void AppendToTitle(const std::string& text) override;
     std::int32_t GetProgressValue() const override;
@@ -161,8 +161,6 @@ private:
     // The status the pane showed when the crawl was paused.
     std::string mStatusBeforePause;
     CPaneChanges mPanes{[this](PaneIDT id) { return Pane(id); }};
-    bool mHasFile = false;
-    CFileRef mFileRef;
     bool mPopupReady = false;
     std::int32_t mPopupValue = 1;
     int mNotificationRequests = 0;

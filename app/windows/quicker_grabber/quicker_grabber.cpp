@@ -142,7 +142,7 @@ void CQuickerGrabber::ListenToMessage(MessageT message, void* ioParam)
         break;
     case kMsgDone: AttemptClose(); break;
     case kBrowse:
-        if (mHasFile) OpenInDefaultApp(mFileRef.Path());
+        if (const CFileRef* file = mSession.FirstFile()) OpenInDefaultApp(file->Path());
         break;
     case kDown: RevealDownloads(); break;
     case kMedia:
@@ -374,12 +374,6 @@ void CQuickerGrabber::CrawlThreadEnded(CSiteIteratorThread* thread)
     }
 }
 
-void CQuickerGrabber::SetFirstFile(const CFileRef& file)
-{
-    mHasFile = true;
-    mFileRef = file;
-}
-
 void CQuickerGrabber::EnableFileButtons(bool withSiteMap)
 {
     EnablePane(kBrowse, true);
@@ -492,8 +486,8 @@ void CQuickerGrabber::ShowMediaPanes(bool show)
 
 void CQuickerGrabber::RevealDownloads()
 {
-    if (mOnePage && mHasFile) {
-        RevealFile(mFileRef.Path());
+    if (const CFileRef* file = mSession.FirstFile(); mOnePage && file != nullptr) {
+        RevealFile(file->Path());
         return;
     }
     // The folder the grab mirrors into: the built-in configuration's, which

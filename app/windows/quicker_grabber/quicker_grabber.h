@@ -88,7 +88,7 @@ private:
     void SetCrawlState(std::int32_t state) override { mState = state; }
     void StopSpinner() override;
     void CrawlThreadEnded(CSiteIteratorThread* thread) override;
-    void SetFirstFile(const CFileRef& file) override;
+    void SetFirstFile(const CFileRef& file) override { mSession.KeepFirstFile(file); }
     void EnableFileButtons(bool withSiteMap) override;
     void AppendToTitle(const std::string& text) override;
     void SetTaskText(const std::string& text) override;
@@ -142,8 +142,6 @@ private:
 
     std::int32_t mState = kWindowNeverStarted;
     bool mStopping = false;
-    bool mHasFile = false;
-    CFileRef mFileRef;
     bool mOnePage = false;
     bool mMediaMode = false;
     bool mSlideShow = true;
