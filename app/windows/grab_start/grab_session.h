@@ -4,8 +4,10 @@
 // place, the URL becomes a recent item, the download folder is made, and a
 // CStartURLThread follows the start page's redirections while the window
 // stays live; when it reports, the URL is parsed and the window starts its
-// crawl, which the session holds until the crawl thread ends. Which panes
-// change and where the texts go is the window's (CGrabStartWindow).
+// crawl, which the session holds until the crawl thread ends. Besides the
+// threads the session keeps what both windows keep alike of a grab: its
+// configuration, log, site map and first file. Which panes change and where
+// the texts go is the window's (CGrabStartWindow).
 #pragma once
 
 #include <optional>
@@ -16,8 +18,8 @@
 #include "engine/crawl/crawl_options.h"
 #include "foundation/errors/status.h"
 #include "foundation/files/file_ref.h"
-#include "foundation/settings/preference_accessors.h"
 #include "foundation/settings/log_file.h"
+#include "foundation/settings/preference_accessors.h"
 
 class CCrawlListener;
 class CSiteIteratorThread;
