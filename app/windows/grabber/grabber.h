@@ -22,9 +22,7 @@
 #include "app/windows/grabber/grabber_crawl_listener.h"
 #include "app/windows/grab_start/grab_session.h"
 #include "app/windows/grab_start/grab_window_parts.h"
-#include "engine/config/configuration.h"
 #include "foundation/files/file_ref.h"
-#include "foundation/settings/log_file.h"
 
 class CRecentItemsPopup;
 class CTimeThread;

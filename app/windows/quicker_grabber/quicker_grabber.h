@@ -24,9 +24,7 @@
 #include "app/windows/quicker_grabber/progress_text.h"
 #include "app/windows/quicker_grabber/quicker_crawl_listener.h"
 #include "app/windows/grab_start/grab_session.h"
-#include "engine/config/configuration.h"
 #include "foundation/files/file_ref.h"
-#include "foundation/settings/log_file.h"
 
 class CRecentItemsPopup;
 class CSiteIteratorThread;
