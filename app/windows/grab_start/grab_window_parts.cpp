@@ -1,6 +1,5 @@
 #include "app/windows/grab_start/grab_window_parts.h"
 
-#include <cerrno>
 #include <filesystem>
 
 #include <QApplication>
@@ -12,7 +11,6 @@
 #include "engine/crawl/site_iterator.h"
 #include "engine/crawl/site_iterator_thread.h"
 #include "engine/owner/crawl_listener.h"
-#include "engine/url/url_record.h"
 #include "foundation/settings/log_file.h"
 
 std::string GrabEndStatus(const SCrawlOutcome& outcome)
@@ -61,32 +59,6 @@ void StopSpinning(CPane* spinner)
     if (spinner == nullptr) return;
     spinner->StopIdling();
     spinner->Hide();
-}
-
-namespace {
-
-constexpr int kMaxGrabLogsOfAHost = 100;
-
-}  // namespace
-
-std::string OpenGrabLog(CLogHolder& log, const CConfiguration& configuration, const CURL& startURL,
-                        std::string& failure)
-{
-    std::string folder = configuration.mMiscOptions.logFolder.c_str();
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    (void)StopLoggingTellingFailure(log);
-    // Another grab of the host, still running, keeps its log: this one
-    // takes "<host> 2.log", and so on.
-    std::string path;
-    CStatus status;
-    for (int copy = 1; copy <= kMaxGrabLogsOfAHost; ++copy) {
-        path = folder + startURL.mHost + (copy == 1 ? std::string() : " " + std::to_string(copy)) + ".log";
-        status = StartLogging(&log, path.c_str());
-        if (status.Ok()) return path;
-        if (status.Code() != -EWOULDBLOCK) break;
-    }
-    failure = LogOpenFailureText(path, status);
-    return {};
 }
 
 namespace {

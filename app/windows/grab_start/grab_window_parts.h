@@ -15,7 +15,6 @@ class CConfiguration;
 class CPane;
 class CPaneChanges;
 class CSiteIteratorThread;
-class CURL;
 struct SCrawlOutcome;
 
 // A grab window's state (both kinds).
@@ -45,12 +44,6 @@ void StartSpinning(CPane* spinner);
 void DrawPausedOrRunningTile(const CSiteIteratorThread& thread, bool paused);
 void StopSpinning(CPane* spinner);
 
-// Opens "<log folder>/<start host>.log" into `log` (closing what it held),
-// or "<start host> 2.log" and so on while another grab has that one open;
-// the path, or, when it could not be opened, nothing and `failure` set to
-// the line that tells it.
-std::string OpenGrabLog(CLogHolder& log, const CConfiguration& configuration, const CURL& startURL,
-                        std::string& failure);
 // Appends to a buffered grab log, and writes what it holds at most
 // kLogBufferAge after it was appended, also when no line follows it (a page
 // that stalls). A failure is kept by the log and told when the crawl ends.

@@ -1,7 +1,6 @@
 #include "app/windows/grabber/grabber.h"
 
 #include <array>
-#include <chrono>
 #include <filesystem>
 
 #include <QApplication>
@@ -14,7 +13,6 @@
 #include "app/framework/help_page.h"
 #include "app/framework/print_job.h"
 #include "app/framework/recent_items.h"
-#include "app/progress/desktop_progress_outlets.h"
 #include "app/windows/grab_start/grab_window_parts.h"
 #include "app/windows/grabber/grabber_layout.h"
 #include "app/windows/grabber/time_thread.h"
@@ -27,7 +25,6 @@
 #include "engine/crawl/site_iterator_thread.h"
 #include "foundation/settings/preference_accessors.h"
 #include "foundation/text/text_encodings.h"
-#include "foundation/threads/thread_scheduler.h"
 
 using namespace grabber;
 
@@ -97,8 +94,7 @@ constexpr PaneIDT LowerCaseID(PaneIDT id)
 CGrabber::CGrabber(const SLayout& layout, CCommander* superCommander, SGrabberLinks links)
     : GGrayscaleWindow(layout, superCommander),
       mLinks(std::move(links)),
-      mHeldLogLines(CDirtyText::kCapacity),
-      mStayInFolder(ShouldStayInFolder())
+      mHeldLogLines(CDirtyText::kCapacity)
 {
     SetName(kWindowName);
     mPanes.SetFlushHook([this] { ShowHeldLogLines(); });
@@ -106,24 +102,16 @@ CGrabber::CGrabber(const SLayout& layout, CCommander* superCommander, SGrabberLi
 
 CGrabber::~CGrabber()
 {
-    mClosing = true;
+    mSession.Close();
     if (mClockThread) mClockThread->Stop();
-    mStart.StopCheck();
-    if (mThread != nullptr) {
-        if (mState == kWindowPaused) mThread->Resume();
-        mThread->StopCrawl(false);
+    if (mSession.Crawl() != nullptr) {
+        if (mState == kWindowPaused) mSession.Crawl()->Resume();
+        mSession.Crawl()->StopCrawl(false);
     }
     // The crawl writes into the log until it lets go of the window; only
     // then does the log get its closing line.
-    WaitForThreads();
+    mSession.WaitForThreads();
     CloseLog();
-}
-
-void CGrabber::WaitForThreads()
-{
-    while (mThread != nullptr || mStart.IsChecking())
-        CThreadScheduler::RunUntil([this] { return mThread == nullptr && !mStart.IsChecking(); },
-                                   CThreadScheduler::Clock::now() + std::chrono::seconds(1));
 }
 
 void CGrabber::FinishCreateSelf()
@@ -131,7 +119,7 @@ void CGrabber::FinishCreateSelf()
     GGrayscaleWindow::FinishCreateSelf();
     if (Pane(kURL) == nullptr || Pane(kText) == nullptr) ThrowNilPointer("FinishCreateSelf");
     StopSpinner();
-    if (CPane* stay = Pane(kStay)) stay->SetValue(mStayInFolder ? 1 : 0);
+    if (CPane* stay = Pane(kStay)) stay->SetValue(mSession.StayInFolder() ? 1 : 0);
     if (CPane* clock = Pane(kTime)) {
         mClockThread = std::make_unique<CTimeThread>(clock);
         mClockThread->Resume();
@@ -222,14 +210,14 @@ void CGrabber::ListenToMessage(MessageT message, void* ioParam)
         if (value != 13 && value != 3) break;
         [[fallthrough]];
     case kStart:
-        if (mStart.IsChecking()) break;
+        if (mSession.IsChecking()) break;
         if (mState == kWindowNeverStarted || mState == kWindowDone) StartGrab();
         else if (mState == kWindowRunning) PauseGrab();
         else if (mState == kWindowPaused) ResumeGrab();
         break;
     case kCancel:
-        if (mStart.IsChecking()) {
-            mStart.StopCheck();
+        if (mSession.IsChecking()) {
+            mSession.StopCheck();
         } else if (mState == kWindowPaused) {
             ResumeGrab();
             StopGrab();
@@ -239,7 +227,7 @@ void CGrabber::ListenToMessage(MessageT message, void* ioParam)
             AttemptClose();
         }
         break;
-    case kStay: mStayInFolder = value == 1; break;
+    case kStay: mSession.StayInFolder() = value == 1; break;
     case kSiteMap: OpenSiteMap(); break;
     case kRecent: RecentItemChosen(value); break;
     case kMenu: MenuChosen(value); break;
@@ -247,7 +235,7 @@ void CGrabber::ListenToMessage(MessageT message, void* ioParam)
     case kEdit: ShowEditConfigurationWindow(ChosenConfiguration()); break;
     case kDown: RevealDownloads(); break;
     case kBrowse:
-        if (mHasFile) OpenInDefaultApp(mFileRef.Path());
+        if (const CFileRef* file = mSession.FirstFile()) OpenInDefaultApp(file->Path());
         break;
     case kSearch:
         if (!mLinks.search) QApplication::beep();
@@ -290,11 +278,7 @@ bool CGrabber::GetPaneHelpText(PaneIDT paneID, std::string& outText)
     return GGrayscaleWindow::GetPaneHelpText(paneID, outText);
 }
 
-bool CGrabber::AllowClose()
-{
-    if (mThread == nullptr && !mStart.IsChecking()) return true;
-    return AskToCloseDuringGrab();
-}
+bool CGrabber::AllowClose() { return mSession.AllowClose(); }
 
 void CGrabber::DoPrint(QPrinter& printer)
 {
@@ -312,11 +296,10 @@ void CGrabber::ShowEditConfigurationWindow(const std::string& name)
 
 // Starting -----------------------------------------------------------------------------------
 
-void CGrabber::StartGrab() { mStart.Start(); }
+void CGrabber::StartGrab() { mSession.Start(); }
 
 bool CGrabber::BeginGrabStart()
 {
-    if (mThread != nullptr) return false;
     EnablePane(kMenu, false);
     return true;
 }
@@ -327,11 +310,11 @@ std::string CGrabber::StartURLText()
     return urlPane != nullptr ? urlPane->GetDescriptor() : std::string();
 }
 
-std::string CGrabber::TakeGrabConfiguration()
+CStatus CGrabber::TakeGrabConfiguration(CConfiguration& configuration)
 {
     const std::string name = ChosenConfiguration();
-    const CStatus status = LoadConfiguration(name, mConfiguration);
-    return status.Failed() ? ConfigurationReadFailure(name, status) : std::string();
+    const CStatus status = LoadConfiguration(name, configuration);
+    return status.Failed() ? CStatus::Failure(status.Code(), ConfigurationReadFailure(name, status)) : status;
 }
 
 void CGrabber::TellGrabStart(const std::string& text, bool failure)
@@ -354,11 +337,6 @@ void CGrabber::LockStartPanes(bool locked)
     EnablePane(kRecent, !locked);
 }
 
-void CGrabber::GrabStartAccepted()
-{
-    if (FindConfigurationFile(ChosenConfiguration(), mConfigRef).Failed()) mConfigRef = CFileRef();
-}
-
 void CGrabber::DisableGrabStart()
 {
     EnablePane(kStart, false);
@@ -373,8 +351,6 @@ void CGrabber::ShowStartChecking(const std::string& task)
     SetStatusText(task);
     ShowChangesNow();
 }
-
-bool CGrabber::IsGrabStopRequested() const { return false; }
 
 void CGrabber::EndGrabWithoutCrawl()
 {
@@ -392,14 +368,12 @@ void CGrabber::RestoreAfterBadStartURL()
 void CGrabber::StartCrawl(const CURL& url, CStartAnswer startAnswer)
 {
     SetStartURL(url.mURL);
-    if (mConfiguration.mMiscOptions.generateLog) OpenLog(url);
-    mSiteMapPath.clear();
+    if (mSession.Configuration().mMiscOptions.generateLog) {
+        if (const CStatus log = mSession.OpenLog(url); log.Failed()) LogLine(log.Text());
+    }
     SCrawlOptions options = DetailedCrawlOptions();
-    options.stayInFolder = &mStayInFolder;
     options.skipBroadcaster = Pane(kSkip);
-    mThread = new CSiteIteratorThread(mCrawlListener, options, &mConfiguration, url,
-                                      DesktopCrawlCollaborators(std::move(startAnswer)));
-    mThread->Resume();
+    mSession.StartCrawl(mCrawlListener, options, url, std::move(startAnswer));
     EnablePane(kStart, true);
     mState = kWindowRunning;
     ShowChangesNow();
@@ -418,38 +392,38 @@ void CGrabber::EndWithoutCrawl()
 
 void CGrabber::PauseGrab()
 {
-    if (mThread == nullptr) return;
-    mThread->Suspend();
+    if (mSession.Crawl() == nullptr) return;
+    mSession.Crawl()->Suspend();
     mState = kWindowPaused;
     SetButtonTitle(kStart, "Resume");
     LogLine("Grabber Paused.");
     ShowPausedStatus(mPanes, kTask, true, mStatusBeforePause);
-    (void)FlushLog(&mLog);  // a failure is kept by the log and told when the crawl ends
+    (void)FlushLog(&mSession.Log());  // a failure is kept by the log and told when the crawl ends
     ShowChangesNow();
-    DrawPausedOrRunningTile(*mThread, true);
+    DrawPausedOrRunningTile(*mSession.Crawl(), true);
 }
 
 void CGrabber::ResumeGrab()
 {
-    if (mThread == nullptr) return;
-    mThread->Resume();
+    if (mSession.Crawl() == nullptr) return;
+    mSession.Crawl()->Resume();
     mState = kWindowRunning;
     SetButtonTitle(kStart, "Pause");
     LogLine("Grabber Resumed.");
     ShowPausedStatus(mPanes, kTask, false, mStatusBeforePause);
     ShowChangesNow();
-    DrawPausedOrRunningTile(*mThread, false);
+    DrawPausedOrRunningTile(*mSession.Crawl(), false);
 }
 
 void CGrabber::StopGrab()
 {
-    if (mThread == nullptr) return;
+    if (mSession.Crawl() == nullptr) return;
     LogLine("Grabber stopping at your request.");
     EnablePane(kCancel, false);
     EnablePane(kStart, false);
-    mThread->StopCrawl(false);
+    mSession.Crawl()->StopCrawl(false);
     mState = kWindowDone;
-    (void)FlushLog(&mLog);
+    (void)FlushLog(&mSession.Log());
     ShowChangesNow();
 }
 
@@ -463,10 +437,7 @@ void CGrabber::SetStartURL(const std::string& text)
 void CGrabber::SetCrawlState(std::int32_t state)
 {
     mState = state;
-    // The crawl still exists when it reports its end: where its site map
-    // goes is kept for 'SMAP' after the crawl object is gone.
-    if (state == kWindowDone && mThread != nullptr && mThread->Driver() != nullptr)
-        mSiteMapPath = SiteMapPathOf(*mThread, mConfiguration);
+    if (state == kWindowDone) mSession.KeepSiteMapPath();
 }
 
 void CGrabber::StartSpinner() { StartSpinning(Pane(kSpin)); }
@@ -475,12 +446,11 @@ void CGrabber::StopSpinner() { StopSpinning(Pane(kSpin)); }
 
 void CGrabber::CrawlThreadEnded(CSiteIteratorThread* thread)
 {
-    if (thread != mThread) return;
-    mThread = nullptr;
+    if (!mSession.CrawlEnded(thread)) return;
     if (mState == kWindowRunning || mState == kWindowPaused) mState = kWindowDone;
-    if (mClosing) return;
+    if (mSession.IsClosing()) return;
     // Told in the pane only: the log itself is what fails.
-    if (const std::string failure = TakeGrabLogFailure(mLog); !failure.empty()) ShowLogLine(failure, true);
+    if (const std::string failure = TakeGrabLogFailure(mSession.Log()); !failure.empty()) ShowLogLine(failure, true);
     // 'CNCL' now closes the window; 'Star' starts a new grab.
     EnablePane(kCancel, true);
     EnablePane(kStart, true);
@@ -488,12 +458,6 @@ void CGrabber::CrawlThreadEnded(CSiteIteratorThread* thread)
     EnableSkipButton(false);
     // The grab's last state, exactly and at once.
     ShowChangesNow();
-}
-
-void CGrabber::SetFirstFile(const CFileRef& file)
-{
-    mHasFile = true;
-    mFileRef = file;
 }
 
 void CGrabber::EnableFileButtons(bool withSiteMap)
@@ -524,12 +488,12 @@ void CGrabber::LogText(const std::string& text) { AppendLog(text, false); }
 
 void CGrabber::LogError(const std::string& text) { AppendLog(text, true); }
 
-void CGrabber::AppendToLogFile(const std::string& text) { mLogWriter.Append(text); }
+void CGrabber::AppendToLogFile(const std::string& text) { mSession.LogWriter().Append(text); }
 
 void CGrabber::AppendLog(const std::string& text, bool error)
 {
     ShowLogLine(text, error);
-    mLogWriter.AppendLine(text);
+    mSession.LogWriter().AppendLine(text);
 }
 
 void CGrabber::ShowLogLine(const std::string& text, bool error)
@@ -577,15 +541,7 @@ void CGrabber::SetButtonTitle(PaneIDT pane, const std::string& title) { SetPaneT
 
 // Helpers ----------------------------------------------------------------------------------------
 
-void CGrabber::OpenLog(const CURL& startURL)
-{
-    std::string failure;
-    std::string path = OpenGrabLog(mLog, mConfiguration, startURL, failure);
-    if (!path.empty()) mLogPath = std::move(path);
-    else LogLine(failure);
-}
-
-void CGrabber::CloseLog() { StopLoggingTellingFailure(mLog); }
+void CGrabber::CloseLog() { StopLoggingTellingFailure(mSession.Log()); }
 
 void CGrabber::EnablePane(PaneIDT pane, bool enabled) { mPanes.SetEnabled(pane, enabled); }
 
@@ -614,7 +570,7 @@ void CGrabber::RevealDownloads()
     if (const std::optional<std::string> folder = DownloadFolderPath()) OpenInDefaultApp(*folder);
 }
 
-void CGrabber::OpenSiteMap() { ShowSiteMap(mThread, mConfiguration, mSiteMapPath); }
+void CGrabber::OpenSiteMap() { mSession.ShowSiteMap(); }
 
 void CGrabber::RecentItemChosen(std::int32_t item)
 {
@@ -629,7 +585,7 @@ void CGrabber::OpenHelp() { ShowHelpPage(ResourceFolder() + "/help/grabber.html"
 void CGrabber::CloseAllGrabbers()
 {
     for (CGrabber* window : WindowsOfClass<CGrabber>()) {
-        if (window->mThread != nullptr) window->mThread->QuitWithoutRelinking();
+        if (window->mSession.Crawl() != nullptr) window->mSession.Crawl()->QuitWithoutRelinking();
         delete window;
     }
 }
@@ -637,7 +593,7 @@ void CGrabber::CloseAllGrabbers()
 bool CGrabber::IsAnyGrabberRunning()
 {
     for (CGrabber* window : WindowsOfClass<CGrabber>())
-        if (window->mState == kWindowRunning || window->mState == kWindowPaused || window->mStart.IsChecking())
+        if (window->mState == kWindowRunning || window->mState == kWindowPaused || window->mSession.IsChecking())
             return true;
     return false;
 }

@@ -20,11 +20,9 @@
 #include "app/windows/grabber/held_log_lines.h"
 #include "app/progress/pane_changes.h"
 #include "app/windows/grabber/grabber_crawl_listener.h"
-#include "app/windows/grab_start/grab_start.h"
+#include "app/windows/grab_start/grab_session.h"
 #include "app/windows/grab_start/grab_window_parts.h"
-#include "engine/config/configuration.h"
 #include "foundation/files/file_ref.h"
-#include "foundation/settings/log_file.h"
 
 class CRecentItemsPopup;
 class CTimeThread;
@@ -70,11 +68,11 @@ public:
     bool AllowClose() override;
 
     std::int32_t GetState() const { return mState; }
-    bool IsCrawling() const { return mThread != nullptr; }
-    bool IsCheckingStartURL() const { return mStart.IsChecking(); }
-    const std::string& LogFilePath() const { return mLogPath; }
-    bool IsLogOpen() const { return mLog.IsOpen(); }
-    const std::string& SiteMapPath() const { return mSiteMapPath; }
+    bool IsCrawling() const { return mSession.Crawl() != nullptr; }
+    bool IsCheckingStartURL() const { return mSession.IsChecking(); }
+    const std::string& LogFilePath() const { return mSession.LogPath(); }
+    bool IsLogOpen() const { return mSession.Log().IsOpen(); }
+    const std::string& SiteMapPath() const { return mSession.SiteMapPath(); }
     // The download folder of the chosen configuration: where its mirrors go.
     // The chosen configuration's download folder; none, with the failure
     // in the log pane, when the configuration cannot be read (the built-in
@@ -99,7 +97,7 @@ private:
     void SetCrawlState(std::int32_t state) override;
     void StopSpinner() override;
     void CrawlThreadEnded(CSiteIteratorThread* thread) override;
-    void SetFirstFile(const CFileRef& file) override;
+    void SetFirstFile(const CFileRef& file) override { mSession.KeepFirstFile(file); }
     void EnableFileButtons(bool withSiteMap) override;
     void AppendToTitle(const std::string& text) override;
     std::int32_t GetProgressValue() const override;
@@ -120,16 +118,12 @@ private:
     // CGrabStartWindow ------------------------------------------------------------------
     bool BeginGrabStart() override;
     std::string StartURLText() override;
-    std::string TakeGrabConfiguration() override;
-    CConfiguration& GrabConfiguration() override { return mConfiguration; }
+    CStatus TakeGrabConfiguration(CConfiguration& configuration) override;
     void TellGrabStart(const std::string& text, bool failure) override;
     void GrabStartRefused() override;
     void LockStartPanes(bool locked) override;
-    void GrabStartAccepted() override;
     void DisableGrabStart() override;
     void ShowStartChecking(const std::string& task) override;
-    bool IsGrabWindowClosing() const override { return mClosing; }
-    bool IsGrabStopRequested() const override;
     void EndGrabWithoutCrawl() override;
     void RestoreAfterBadStartURL() override;
     void StartCrawl(const CURL& url, CStartAnswer startAnswer) override;
@@ -137,7 +131,6 @@ private:
     void FillConfigurationsMenu();
     // A grab that ended before its crawl began.
     void EndWithoutCrawl();
-    void OpenLog(const CURL& startURL);
     void CloseLog();
     void AppendLog(const std::string& text, bool error);
     // The log pane only, not the log file; held with the panes.
@@ -151,17 +144,10 @@ private:
     void RecentItemChosen(std::int32_t item);
     void MenuChosen(std::int32_t item);
     void OpenHelp();
-    void WaitForThreads();
 
     SGrabberLinks mLinks;
     std::int32_t mState = kWindowNeverStarted;
-    bool mClosing = false;
-    CConfiguration mConfiguration;
-    CFileRef mConfigRef;
-    CSiteIteratorThread* mThread = nullptr;
     std::unique_ptr<CTimeThread> mClockThread;
-    CLogHolder mLog{CLogHolder::SBuffered{}};
-    CHeldLogWriter mLogWriter{mLog};
     // The panes and log lines the crawl changes, at a reader's pace.
     CHeldLogLines mHeldLogLines;
     // The title before the first grab named its host: a grab names its
@@ -173,16 +159,11 @@ private:
     // The status the pane showed when the crawl was paused.
     std::string mStatusBeforePause;
     CPaneChanges mPanes{[this](PaneIDT id) { return Pane(id); }};
-    std::string mLogPath;
-    bool mHasFile = false;
-    CFileRef mFileRef;
-    std::string mSiteMapPath;
-    bool mStayInFolder = false;
     bool mPopupReady = false;
     std::int32_t mPopupValue = 1;
     int mNotificationRequests = 0;
     std::unique_ptr<CRecentItemsPopup> mRecentPopup;
-    CGrabStart mStart{*this};
+    CGrabSession mSession{*this};
     // What the window shows of its crawl.
     CGrabberCrawlListener mCrawlListener{*this};
 };

@@ -1,6 +1,5 @@
 #include "app/windows/quicker_grabber/quicker_grabber.h"
 
-#include <chrono>
 #include <filesystem>
 
 #include <QAbstractButton>
@@ -13,7 +12,6 @@
 #include "app/framework/recent_items.h"
 #include "app/framework/reveal_file.h"
 #include "app/framework/scheduler_driver.h"
-#include "app/progress/desktop_progress_outlets.h"
 #include "app/windows/grab_start/grab_window_parts.h"
 #include "app/windows/quicker_grabber/framed_mona.h"
 #include "app/windows/quicker_grabber/quicker_grabber_layout.h"
@@ -26,7 +24,6 @@
 #include "foundation/files/file.h"
 #include "foundation/settings/preference_accessors.h"
 #include "foundation/text/text_encodings.h"
-#include "foundation/threads/thread_scheduler.h"
 
 using namespace quickergrabber;
 
@@ -40,26 +37,18 @@ constexpr const char* kMediaWindowName = "Grab Media Window";
 }  // namespace
 
 CQuickerGrabber::CQuickerGrabber(const SLayout& layout, CCommander* superCommander)
-    : GGrayscaleWindow(layout, superCommander), mStayInFolder(ShouldStayInFolder())
+    : GGrayscaleWindow(layout, superCommander)
 {
     SetName(layout.number == kMediaLayout ? kMediaWindowName : kWindowName);
 }
 
 CQuickerGrabber::~CQuickerGrabber()
 {
-    mClosing = true;
-    mStart.StopCheck();
+    mSession.Close();
     if (mState == kWindowPaused) ResumeGrab();
-    if (mThread != nullptr) StopGrab(false);
-    WaitForThreads();
+    if (mSession.Crawl() != nullptr) StopGrab(false);
+    mSession.WaitForThreads();
     CloseLog();
-}
-
-void CQuickerGrabber::WaitForThreads()
-{
-    while (mThread != nullptr || mStart.IsChecking())
-        CThreadScheduler::RunUntil([this] { return mThread == nullptr && !mStart.IsChecking(); },
-                                   CThreadScheduler::Clock::now() + std::chrono::seconds(1));
 }
 
 void CQuickerGrabber::FinishCreateSelf()
@@ -86,7 +75,7 @@ void CQuickerGrabber::FinishCreateSelf()
         if (CPane* flatten = FindPaneByID(kFlat)) flatten->SetValue(IsPreferenceNotFalse("Flatten When Saving") ? 1 : 0);
     }
     if (CPane* stay = FindPaneByID(kStay)) {
-        stay->SetValue(mStayInFolder ? 1 : 0);
+        stay->SetValue(mSession.StayInFolder() ? 1 : 0);
         stay->AddListener(this);
     }
     SetGrabButton(kGrab, "Grab");
@@ -136,14 +125,14 @@ void CQuickerGrabber::ListenToMessage(MessageT message, void* ioParam)
     case kMsgStop:
         SetPaneText(kMess, "Stopping. Please wait.");
         EnablePane(kGrab, false);
-        if (mStart.IsChecking()) {
+        if (mSession.IsChecking()) {
             StopGrab(false);
         } else if (mState == kWindowPaused) {
             ResumeGrab();
             StopGrab(false);
         } else if (mState == kWindowRunning) {
             StopGrab(false);
-        } else if (mThread == nullptr) {
+        } else if (mSession.Crawl() == nullptr) {
             EndWithoutCrawl("Aborted.");
         }
         break;
@@ -153,7 +142,7 @@ void CQuickerGrabber::ListenToMessage(MessageT message, void* ioParam)
         break;
     case kMsgDone: AttemptClose(); break;
     case kBrowse:
-        if (mHasFile) OpenInDefaultApp(mFileRef.Path());
+        if (const CFileRef* file = mSession.FirstFile()) OpenInDefaultApp(file->Path());
         break;
     case kDown: RevealDownloads(); break;
     case kMedia:
@@ -163,7 +152,7 @@ void CQuickerGrabber::ListenToMessage(MessageT message, void* ioParam)
     case kOnly: mLevels = value(); break;
     case kSlide: mSlideShow = value() == 1; break;
     case kSiteMap: OpenSiteMap(); break;
-    case kStay: mStayInFolder = value() == 1; break;
+    case kStay: mSession.StayInFolder() = value() == 1; break;
     case kRecent: RecentItemChosen(value()); break;
     default: break;
     }
@@ -200,15 +189,11 @@ bool CQuickerGrabber::GetPaneHelpText(PaneIDT paneID, std::string& outText)
     }
 }
 
-bool CQuickerGrabber::AllowClose()
-{
-    if (mThread == nullptr && !mStart.IsChecking()) return true;
-    return AskToCloseDuringGrab();
-}
+bool CQuickerGrabber::AllowClose() { return mSession.AllowClose(); }
 
 // Starting ---------------------------------------------------------------------------------
 
-void CQuickerGrabber::StartGrab() { mStart.Start(); }
+void CQuickerGrabber::StartGrab() { mSession.Start(); }
 
 bool CQuickerGrabber::BeginGrabStart()
 {
@@ -223,12 +208,12 @@ std::string CQuickerGrabber::StartURLText()
     return urlPane != nullptr ? urlPane->GetDescriptor() : std::string();
 }
 
-std::string CQuickerGrabber::TakeGrabConfiguration()
+CStatus CQuickerGrabber::TakeGrabConfiguration(CConfiguration& configuration)
 {
     // A quick grab has no choice of configuration: always the built-in one,
     // whichever configuration the grabber window prefers.
-    mConfiguration = CConfiguration();
-    return {};
+    configuration = CConfiguration();
+    return CStatus::Success();
 }
 
 void CQuickerGrabber::TellGrabStart(const std::string& text, bool)
@@ -244,8 +229,6 @@ void CQuickerGrabber::LockStartPanes(bool locked)
     for (PaneIDT id : {kURL, kRecent, kOnly, kMedia, kFlat}) EnablePane(id, !locked);
 }
 
-void CQuickerGrabber::GrabStartAccepted() {}
-
 void CQuickerGrabber::DisableGrabStart()
 {
     EnablePane(kGrab, false);
@@ -259,8 +242,6 @@ void CQuickerGrabber::ShowStartChecking(const std::string& task)
     SetTaskText(task);
     ShowChangesNow();
 }
-
-bool CQuickerGrabber::IsGrabStopRequested() const { return mStopping; }
 
 void CQuickerGrabber::EndGrabWithoutCrawl() { EndWithoutCrawl("Aborted."); }
 
@@ -277,18 +258,17 @@ void CQuickerGrabber::RestoreAfterBadStartURL()
 void CQuickerGrabber::StartCrawl(const CURL& url, CStartAnswer startAnswer)
 {
     SetStartURL(url.mURL);
-    if (GetGenerateLogPreference()) OpenLog(url);
+    if (GetGenerateLogPreference()) {
+        if (const CStatus log = mSession.OpenLog(url); log.Failed()) SetMessageText(log.Text());
+    }
     SCrawlOptions options = BriefCrawlOptions();
-    options.stayInFolder = &mStayInFolder;
     options.onePage = mOnePage;
     options.mediaMode = mMediaMode;
     options.mediaLevels = mLevels;
     options.mediaType = mMediaType;
     options.flatten = IsFlattenWhenSaving();
     StartSpinner();
-    mThread = new CSiteIteratorThread(mCrawlListener, options, &mConfiguration, url,
-                                      DesktopCrawlCollaborators(std::move(startAnswer)));
-    mThread->Resume();
+    mSession.StartCrawl(mCrawlListener, options, url, std::move(startAnswer));
     ShowPane(kPause, true);
     mState = kWindowRunning;
     ShowChangesNow();
@@ -323,15 +303,15 @@ void CQuickerGrabber::ResumeGrab() { SetPaused(false); }
 
 void CQuickerGrabber::SetPaused(bool paused)
 {
-    if (mThread == nullptr) return;
-    if (paused) mThread->Suspend();
-    else mThread->Resume();
+    if (mSession.Crawl() == nullptr) return;
+    if (paused) mSession.Crawl()->Suspend();
+    else mSession.Crawl()->Resume();
     mState = paused ? kWindowPaused : kWindowRunning;
     if (CPane* pause = FindPaneByID(kPause)) pause->SetDescriptor(paused ? "Resume" : "Pause");
     SetPaneText(kMess, paused ? "Grabber paused." : "Grabber Resumed.");
     ShowPausedStatus(mPanes, kTask, paused, mStatusBeforePause);
-    DrawPausedOrRunningTile(*mThread, paused);
-    if (paused) (void)FlushLog(&mLog);  // a failure is kept by the log and told when it closes
+    DrawPausedOrRunningTile(*mSession.Crawl(), paused);
+    if (paused) (void)FlushLog(&mSession.Log());  // a failure is kept by the log and told when it closes
     ShowChangesNow();
 }
 
@@ -339,12 +319,12 @@ void CQuickerGrabber::StopGrab(bool byError)
 {
     HidePauseButton();
     mStopping = true;
-    mStart.StopCheck();
-    if (mThread != nullptr) {
-        mThread->StopCrawl(byError);
+    mSession.StopCheck();
+    if (mSession.Crawl() != nullptr) {
+        mSession.Crawl()->StopCrawl(byError);
         mState = kWindowDone;
     }
-    (void)FlushLog(&mLog);
+    (void)FlushLog(&mSession.Log());
     ShowChangesNow();
 }
 
@@ -382,23 +362,16 @@ void CQuickerGrabber::StopSpinner() { StopSpinning(FindPaneByID(kSpin)); }
 
 void CQuickerGrabber::CrawlThreadEnded(CSiteIteratorThread* thread)
 {
-    if (thread != mThread) return;
-    mThread = nullptr;
+    if (!mSession.CrawlEnded(thread)) return;
     if (mState == kWindowRunning || mState == kWindowPaused) mState = kWindowDone;
-    if (mGrabMessage != kMsgDone && !mClosing) SetGrabButtonDone();
+    if (mGrabMessage != kMsgDone && !mSession.IsClosing()) SetGrabButtonDone();
     // The thread has written the window's last line by now.
     CloseLog();
     // The grab's last state, exactly and at once.
-    if (!mClosing) {
+    if (!mSession.IsClosing()) {
         FlushProgress();
         ShowChangesNow();
     }
-}
-
-void CQuickerGrabber::SetFirstFile(const CFileRef& file)
-{
-    mHasFile = true;
-    mFileRef = file;
 }
 
 void CQuickerGrabber::EnableFileButtons(bool withSiteMap)
@@ -413,13 +386,13 @@ void CQuickerGrabber::AppendToTitle(const std::string& text) { SetTitle(GetTitle
 void CQuickerGrabber::SetTaskText(const std::string& text)
 {
     SetPaneText(kTask, text);
-    mLogWriter.AppendLine(text);
+    mSession.LogWriter().AppendLine(text);
 }
 
 void CQuickerGrabber::SetMessageText(const std::string& text)
 {
     SetPaneText(kMess, text);
-    mLogWriter.AppendLine(text);
+    mSession.LogWriter().AppendLine(text);
 }
 
 void CQuickerGrabber::PostProgress(std::int64_t bytes, std::int64_t size, std::int64_t rate)
@@ -469,14 +442,12 @@ void CQuickerGrabber::HidePauseButton() { ShowPane(kPause, false); }
 
 void CQuickerGrabber::SetGrabButtonDone()
 {
-    // The crawl still exists here; where its site map goes is kept for 'SMAP'.
-    if (mThread != nullptr && mThread->Driver() != nullptr)
-        mSiteMapPath = SiteMapPathOf(*mThread, mConfiguration);
+    mSession.KeepSiteMapPath();
     SetGrabButton(kMsgDone, "Done");
     EnablePane(kGrab, true);
 }
 
-void CQuickerGrabber::AppendToLogFile(const std::string& text) { mLogWriter.Append(text); }
+void CQuickerGrabber::AppendToLogFile(const std::string& text) { mSession.LogWriter().Append(text); }
 
 bool CQuickerGrabber::IsFlattenWhenSaving() const
 {
@@ -492,18 +463,11 @@ void CQuickerGrabber::ShowMediaImage(std::string_view bytes)
 
 // Helpers ------------------------------------------------------------------------------------
 
-void CQuickerGrabber::OpenLog(const CURL& startURL)
-{
-    std::string failure;
-    std::string path = OpenGrabLog(mLog, mConfiguration, startURL, failure);
-    if (!path.empty()) mLogPath = std::move(path);
-    else SetMessageText(failure);
-}
-
 void CQuickerGrabber::CloseLog()
 {
     // Shown once the log is closed, so it is not written into the log that fails.
-    if (const std::string failure = StopLoggingTellingFailure(mLog); !failure.empty() && !mClosing) SetMessageText(failure);
+    const std::string failure = StopLoggingTellingFailure(mSession.Log());
+    if (!failure.empty() && !mSession.IsClosing()) SetMessageText(failure);
 }
 
 void CQuickerGrabber::SetPaneText(PaneIDT pane, std::string_view text)
@@ -526,16 +490,16 @@ void CQuickerGrabber::ShowMediaPanes(bool show)
 
 void CQuickerGrabber::RevealDownloads()
 {
-    if (mOnePage && mHasFile) {
-        RevealFile(mFileRef.Path());
+    if (const CFileRef* file = mSession.FirstFile(); mOnePage && file != nullptr) {
+        RevealFile(file->Path());
         return;
     }
     // The folder the grab mirrors into: the built-in configuration's, which
-    // mConfiguration holds before, during and after a grab.
-    OpenInDefaultApp(mConfiguration.mGeneralOptions.localPath.c_str());
+    // The session's configuration holds before, during and after a grab.
+    OpenInDefaultApp(mSession.Configuration().mGeneralOptions.localPath.c_str());
 }
 
-void CQuickerGrabber::OpenSiteMap() { ShowSiteMap(mThread, mConfiguration, mSiteMapPath); }
+void CQuickerGrabber::OpenSiteMap() { mSession.ShowSiteMap(); }
 
 void CQuickerGrabber::RecentItemChosen(std::int32_t item)
 {
@@ -548,7 +512,7 @@ void CQuickerGrabber::RecentItemChosen(std::int32_t item)
 void CQuickerGrabber::CloseAllQuickerGrabbers()
 {
     for (CQuickerGrabber* window : WindowsOfClass<CQuickerGrabber>()) {
-        if (window->mThread != nullptr) window->mThread->QuitWithoutRelinking();
+        if (window->mSession.Crawl() != nullptr) window->mSession.Crawl()->QuitWithoutRelinking();
         delete window;
     }
 }
@@ -556,7 +520,7 @@ void CQuickerGrabber::CloseAllQuickerGrabbers()
 bool CQuickerGrabber::IsAnyQuickerGrabberRunning()
 {
     for (CQuickerGrabber* window : WindowsOfClass<CQuickerGrabber>())
-        if (window->mState == kWindowRunning || window->mState == kWindowPaused || window->mStart.IsChecking())
+        if (window->mState == kWindowRunning || window->mState == kWindowPaused || window->mSession.IsChecking())
             return true;
     return false;
 }

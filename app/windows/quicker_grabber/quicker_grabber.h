@@ -23,10 +23,8 @@
 #include "app/windows/grab_start/grab_window_parts.h"
 #include "app/windows/quicker_grabber/progress_text.h"
 #include "app/windows/quicker_grabber/quicker_crawl_listener.h"
-#include "app/windows/grab_start/grab_start.h"
-#include "engine/config/configuration.h"
+#include "app/windows/grab_start/grab_session.h"
 #include "foundation/files/file_ref.h"
-#include "foundation/settings/log_file.h"
 
 class CRecentItemsPopup;
 class CSiteIteratorThread;
@@ -52,13 +50,13 @@ public:
     // ECrawlWindowState.
     std::int32_t GetState() const { return mState; }
     bool IsStopping() const { return mStopping; }
-    bool IsCheckingStartURL() const { return mStart.IsChecking(); }
-    bool IsCrawling() const { return mThread != nullptr; }
+    bool IsCheckingStartURL() const { return mSession.IsChecking(); }
+    bool IsCrawling() const { return mSession.Crawl() != nullptr; }
     // The log file of the last grab ("" when none was kept) and whether it is open.
-    const std::string& LogFilePath() const { return mLogPath; }
-    bool IsLogOpen() const { return mLog.IsOpen(); }
+    const std::string& LogFilePath() const { return mSession.LogPath(); }
+    bool IsLogOpen() const { return mSession.Log().IsOpen(); }
     // The site map the last crawl wrote ("" before one was written).
-    const std::string& SiteMapPath() const { return mSiteMapPath; }
+    const std::string& SiteMapPath() const { return mSession.SiteMapPath(); }
 
     // The main thread: shows the newest byte-progress text.
     void FlushProgress();
@@ -88,7 +86,7 @@ private:
     void SetCrawlState(std::int32_t state) override { mState = state; }
     void StopSpinner() override;
     void CrawlThreadEnded(CSiteIteratorThread* thread) override;
-    void SetFirstFile(const CFileRef& file) override;
+    void SetFirstFile(const CFileRef& file) override { mSession.KeepFirstFile(file); }
     void EnableFileButtons(bool withSiteMap) override;
     void AppendToTitle(const std::string& text) override;
     void SetTaskText(const std::string& text) override;
@@ -110,16 +108,12 @@ private:
     // CGrabStartWindow ------------------------------------------------------------------
     bool BeginGrabStart() override;
     std::string StartURLText() override;
-    std::string TakeGrabConfiguration() override;
-    CConfiguration& GrabConfiguration() override { return mConfiguration; }
+    CStatus TakeGrabConfiguration(CConfiguration& configuration) override;
     void TellGrabStart(const std::string& text, bool failure) override;
     void GrabStartRefused() override;
     void LockStartPanes(bool locked) override;
-    void GrabStartAccepted() override;
     void DisableGrabStart() override;
     void ShowStartChecking(const std::string& task) override;
-    bool IsGrabWindowClosing() const override { return mClosing; }
-    bool IsGrabStopRequested() const override;
     void EndGrabWithoutCrawl() override;
     void RestoreAfterBadStartURL() override;
     void StartCrawl(const CURL& url, CStartAnswer startAnswer) override;
@@ -133,7 +127,6 @@ private:
     void SetGrabButton(MessageT message, const char* title);
     // A grab that ends before its crawl began (stopped during the check).
     void EndWithoutCrawl(const std::string& message);
-    void OpenLog(const CURL& startURL);
     void CloseLog();
     // Held in mPanes; ShowChangesNow shows them after a user's action and
     // at the end of a grab.
@@ -144,21 +137,9 @@ private:
     void RevealDownloads();
     void OpenSiteMap();
     void RecentItemChosen(std::int32_t item);
-    // Waits cooperatively until neither thread holds the window.
-    void WaitForThreads();
 
     std::int32_t mState = kWindowNeverStarted;
     bool mStopping = false;
-    bool mClosing = false;
-    CConfiguration mConfiguration;
-    CSiteIteratorThread* mThread = nullptr;
-    CLogHolder mLog{CLogHolder::SBuffered{}};
-    CHeldLogWriter mLogWriter{mLog};
-    std::string mLogPath;
-    bool mHasFile = false;
-    CFileRef mFileRef;
-    std::string mSiteMapPath;
-    bool mStayInFolder = false;
     bool mOnePage = false;
     bool mMediaMode = false;
     bool mSlideShow = true;
@@ -171,7 +152,7 @@ private:
     std::string mStatusBeforePause;
     CPaneChanges mPanes{[this](PaneIDT id) { return FindPaneByID(id); }};
     std::unique_ptr<CRecentItemsPopup> mRecentPopup;
-    CGrabStart mStart{*this};
+    CGrabSession mSession{*this};
     // What the window shows of its crawl.
     CQuickerCrawlListener mCrawlListener{*this};
 };
