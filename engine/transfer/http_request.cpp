@@ -64,21 +64,28 @@ public:
             mRequest.mResponseBody.Clear();
             return false;
         }
-        mRequest.NoteProgress(size);
+        mUnreported += size;
         return true;
     }
 
+    // Follows each piece of body: the bytes are told here, once the
+    // expected length is known, so no report goes out without it.
     void OnProgress(std::uint64_t, std::int64_t expected) override
     {
-        if (mRequest.mContentLengthRead) return;
-        mRequest.mContentLengthRead = true;
-        mRequest.mContentLength = expected > 0 ? static_cast<std::uint64_t>(expected) : 0;
+        if (!mRequest.mContentLengthRead) {
+            mRequest.mContentLengthRead = true;
+            mRequest.mContentLength = expected > 0 ? static_cast<std::uint64_t>(expected) : 0;
+        }
+        if (mUnreported == 0) return;
+        mRequest.NoteProgress(mUnreported);
+        mUnreported = 0;
     }
 
     void OnFinished(const net::TransferResult& result) override { mRequest.TransferEnded(result); }
 
 private:
     HTTPRequest& mRequest;
+    std::size_t mUnreported = 0;
 };
 
 HTTPRequest::HTTPRequest(std::uint32_t timeoutSeconds, bool synchronous)
