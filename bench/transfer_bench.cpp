@@ -1,5 +1,5 @@
 // Per-request cost of the crawl's download path: fetches every URL of a list
-// one after another through CURL::Grab (grab thread, download thread, the
+// one after another through GrabURL (grab thread, download thread, the
 // shared download service), as the crawl does, and prints the rate.
 //
 //     transfer_bench URL_LIST

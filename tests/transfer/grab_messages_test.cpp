@@ -36,7 +36,7 @@ protected:
         EXPECT_FALSE(IsDownloadBusy());
     }
 
-    // CURL::Grab's GET with a grab thread that writes down what it hears.
+    // GrabURL's GET with a grab thread that writes down what it hears.
     std::uint8_t Grab(CURL& url, std::vector<SHeardMessage>& heard,
                       const std::function<void(CRecordingGrabThread&, MessageT)>& after = {})
     {
