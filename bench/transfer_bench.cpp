@@ -1,5 +1,5 @@
 // Per-request cost of the crawl's download path: fetches every URL of a list
-// one after another through CURL::Grab (grab thread, download thread, the
+// one after another through GrabURL (grab thread, download thread, the
 // shared download service), as the crawl does, and prints the rate.
 //
 //     transfer_bench URL_LIST
@@ -14,6 +14,7 @@
 
 #include "engine/config/configuration.h"
 #include "engine/owner/crawl_listener.h"
+#include "engine/transfer/url_fetch.h"
 #include "engine/url/url_record.h"
 #include "foundation/threads/thread.h"
 #include "foundation/threads/thread_scheduler.h"
@@ -46,7 +47,7 @@ protected:
         CQuietOwner owner;
         for (const std::string& text : mURLs) {
             CURL url(text);
-            if (url.Grab(&owner, nullptr, "TidewellBench/1.0", "", "") == 1 && url.mStatusCode == 200) {
+            if (GrabURL(url, &owner, nullptr, "TidewellBench/1.0", "", "") == 1 && url.mStatusCode == 200) {
                 ++fetched;
                 bytes += url.mBody.Length();
             }

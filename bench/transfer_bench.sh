@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Requests per second of the crawl's download path (CURL::Grab through the
+# Requests per second of the crawl's download path (GrabURL through the
 # grab and download threads) next to curl fetching the same URLs in one
 # process over one reused connection. nginx serves a generated site of small
 # pages on 127.0.0.1; everything lives in a temporary folder that is removed

@@ -15,6 +15,7 @@
 #include "engine/crawl/mirror_writer.h"
 #include "engine/html/mirror_links.h"
 #include "engine/owner/crawl_listener.h"
+#include "engine/transfer/url_fetch.h"
 #include "engine/url/url_identity.h"
 #include "engine/url/url_record.h"
 #include "foundation/files/file_system.h"
@@ -98,7 +99,7 @@ std::string CCrawlSaving::GeneratedExtension(const CURL& url, bool askServer)
     std::string contentType = url.mContentType;
     if (contentType.empty() && askServer && general.setExtensionFromContentType) {
         CURL head(url.mURL);
-        if (head.FetchContentType(mPreferences.userAgent.c_str(), general.timeout)) contentType = head.mContentType;
+        if (FetchContentType(head, mPreferences.userAgent.c_str(), general.timeout)) contentType = head.mContentType;
     }
     CGeneratedExtensionRules rules;
     rules.fromContentType = general.setExtensionFromContentType != 0;

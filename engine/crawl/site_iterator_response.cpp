@@ -6,6 +6,7 @@
 #include "engine/crawl/start_redirection.h"
 #include "engine/http/location_value.h"
 #include "engine/owner/crawl_listener.h"
+#include "engine/transfer/url_fetch.h"
 #include "engine/url/url_resolution.h"
 #include "foundation/text/ascii.h"
 #include "foundation/text/text_encodings.h"
@@ -74,10 +75,10 @@ void CSiteIterator::ProcessResponse(CURL& url, bool& ok)
             const char* userAgent = mConfiguration->mMiscOptions.userAgent.c_str();
             mListener.RetryingWithLogin(url.mURL);
             if (mOptions.transfer == ECrawlTransfer::kGrabThread)
-                ok = url.Grab(this, &mListener, userAgent, user.c_str(), password.c_str()) != 0;
+                ok = GrabURL(url, this, &mListener, userAgent, user.c_str(), password.c_str()) != 0;
             else
-                ok = url.FetchWithProgress(this, &mListener, userAgent, user.c_str(), password.c_str(),
-                                           mConfiguration->mGeneralOptions.timeout) != 0;
+                ok = FetchWithProgress(url, this, &mListener, userAgent, user.c_str(), password.c_str(),
+                                       mConfiguration->mGeneralOptions.timeout) != 0;
             // A login the server took is no error; the log says it was used.
             // Any other answer is counted as the answer it is.
             if (!IsUnauthorized(url.mStatusCode)) {

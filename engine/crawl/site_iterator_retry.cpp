@@ -5,6 +5,7 @@
 #include "engine/crawl/start_answer.h"
 #include "engine/html/page_kind.h"
 #include "engine/owner/crawl_listener.h"
+#include "engine/transfer/url_fetch.h"
 #include "engine/url/url_type_extension.h"
 #include "foundation/files/file.h"
 #include "foundation/system/file_name_mappings.h"
@@ -194,8 +195,8 @@ bool CSiteIterator::FetchHeadQuietly(CURL& url)
 {
     const CGeneralOptions& general = mConfiguration->mGeneralOptions;
     const bool startHost = EqualsNoCase(url.mHost, mStartHost);
-    return url.FetchHead(mPreferences.userAgent.c_str(), startHost ? general.name.c_str() : "",
-                         startHost ? general.password.c_str() : "", general.timeout) != 0;
+    return FetchHead(url, mPreferences.userAgent.c_str(), startHost ? general.name.c_str() : "",
+                     startHost ? general.password.c_str() : "", general.timeout) != 0;
 }
 
 bool CSiteIterator::CompareModificationDates(CURL& url)
@@ -276,6 +277,6 @@ void CSiteIterator::AttachOwner(CURL& url)
 // The site login goes to the start host only (the owner's rule).
 bool CSiteIterator::FetchWithOwner(CURL& url, const char* userAgent)
 {
-    if (mOptions.transfer == ECrawlTransfer::kGrabThread) return url.GrabWithLogin(this, &mListener, userAgent) != 0;
-    return url.FetchAuthorized(this, &mListener, userAgent, mConfiguration->mGeneralOptions.timeout) != 0;
+    if (mOptions.transfer == ECrawlTransfer::kGrabThread) return GrabWithLogin(url, this, &mListener, userAgent) != 0;
+    return FetchAuthorized(url, this, &mListener, userAgent, mConfiguration->mGeneralOptions.timeout) != 0;
 }

@@ -1,14 +1,18 @@
-// The fetch operations that run through the HTTP client: HEAD, GET and POST
-// on the shared download service while the calling thread sleeps.
+// HEAD, GET and POST run through the HTTP client on the shared download
+// service while the calling thread sleeps; the crawl's main fetch, a GET
+// through a grab thread and its download thread, reports to its listener.
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "engine/transfer/http_request.h"
 #include "engine/http/response_header.h"
+#include "engine/transfer/grab_thread.h"
+#include "engine/transfer/http_request.h"
 #include "engine/transfer/owner_requests.h"
 #include "engine/transfer/transfer_environment.h"
+#include "engine/transfer/url_fetch.h"
 #include "engine/url/url_record.h"
+#include "foundation/threads/thread.h"
 
 namespace {
 
@@ -84,67 +88,119 @@ std::uint8_t RunGetOrPost(CURL& url, HTTPRequest& request, const char* userAgent
 
 }  // namespace
 
-std::uint8_t CURL::FetchHead(const char* userAgent, const char* user, const char* password,
-                             std::int32_t timeoutSeconds)
+std::uint8_t FetchHead(CURL& url, const char* userAgent, const char* user, const char* password,
+                       std::int32_t timeoutSeconds)
 {
-    mGrabOwner = nullptr;
+    url.mGrabOwner = nullptr;
     HTTPRequest request(TimeoutSeconds(timeoutSeconds), false);
-    return RunRequest(*this, request, "HEAD", userAgent, user, password, {}, EResponseUse::kHeaders);
+    return RunRequest(url, request, "HEAD", userAgent, user, password, {}, EResponseUse::kHeaders);
 }
 
-std::uint8_t CURL::FetchContentType(const char* userAgent, std::int32_t timeoutSeconds)
+std::uint8_t FetchContentType(CURL& url, const char* userAgent, std::int32_t timeoutSeconds)
 {
-    mGrabOwner = nullptr;
+    url.mGrabOwner = nullptr;
     HTTPRequest request(TimeoutSeconds(timeoutSeconds), false);
-    return RunRequest(*this, request, "HEAD", userAgent, nullptr, nullptr, {}, EResponseUse::kContentTypeOnly);
+    return RunRequest(url, request, "HEAD", userAgent, nullptr, nullptr, {}, EResponseUse::kContentTypeOnly);
 }
 
-std::uint8_t CURL::Fetch(const char* userAgent, const char* user, const char* password,
-                         std::int32_t timeoutSeconds)
+std::uint8_t FetchURL(CURL& url, const char* userAgent, const char* user, const char* password,
+                      std::int32_t timeoutSeconds)
 {
-    mGrabOwner = nullptr;
-    mRequestOwner = nullptr;
+    url.mGrabOwner = nullptr;
+    url.mRequestOwner = nullptr;
     HTTPRequest request(TimeoutSeconds(timeoutSeconds), false);
-    return RunGetOrPost(*this, request, userAgent, user, password);
+    return RunGetOrPost(url, request, userAgent, user, password);
 }
 
-std::uint8_t CURL::FetchSimple(std::int32_t timeoutSeconds)
+std::uint8_t FetchSimple(CURL& url, std::int32_t timeoutSeconds)
 {
     const std::string userAgent = SettingsUserAgent();
-    return Fetch(userAgent.c_str(), nullptr, nullptr, timeoutSeconds);
+    return FetchURL(url, userAgent.c_str(), nullptr, nullptr, timeoutSeconds);
 }
 
-std::uint8_t CURL::FetchWithAgent(const char* userAgent, std::int32_t timeoutSeconds)
+std::uint8_t FetchWithAgent(CURL& url, const char* userAgent, std::int32_t timeoutSeconds)
 {
-    return Fetch(userAgent, nullptr, nullptr, timeoutSeconds);
+    return FetchURL(url, userAgent, nullptr, nullptr, timeoutSeconds);
 }
 
-std::uint8_t CURL::FetchWithProgress(CCrawlOwner* owner, CCrawlListener* listener, const char* userAgent,
-                                     const char* user, const char* password, std::int32_t timeoutSeconds)
+std::uint8_t FetchWithProgress(CURL& url, CCrawlOwner* owner, CCrawlListener* listener, const char* userAgent,
+                               const char* user, const char* password, std::int32_t timeoutSeconds)
 {
-    mGrabOwner = nullptr;
-    mRequestOwner = owner;
-    mListener = listener;
+    url.mGrabOwner = nullptr;
+    url.mRequestOwner = owner;
+    url.mListener = listener;
     HTTPRequest request(owner, listener, TimeoutSeconds(timeoutSeconds), false);
-    return RunGetOrPost(*this, request, userAgent, user, password);
+    return RunGetOrPost(url, request, userAgent, user, password);
 }
 
 // The site login goes to the crawl's start host only, never to the other
 // hosts that a crawl may visit.
-std::uint8_t CURL::FetchAuthorized(CCrawlOwner* owner, CCrawlListener* listener, const char* userAgent,
-                                   std::int32_t timeoutSeconds)
+std::uint8_t FetchAuthorized(CURL& url, CCrawlOwner* owner, CCrawlListener* listener, const char* userAgent,
+                             std::int32_t timeoutSeconds)
 {
     std::string user;
     std::string password;
-    OwnerSiteLoginFor(owner, mHost, user, password);
-    return FetchWithProgress(owner, listener, userAgent, user.c_str(), password.c_str(), timeoutSeconds);
+    OwnerSiteLoginFor(owner, url.mHost, user, password);
+    return FetchWithProgress(url, owner, listener, userAgent, user.c_str(), password.c_str(), timeoutSeconds);
 }
 
-std::uint8_t CURL::Post(const char* userAgent, const char* user, const char* password, const CTextBuffer& body)
+std::uint8_t PostURL(CURL& url, const char* userAgent, const char* user, const char* password,
+                     const CTextBuffer& body)
 {
-    mGrabOwner = nullptr;
-    mRequestOwner = nullptr;
+    url.mGrabOwner = nullptr;
+    url.mRequestOwner = nullptr;
     HTTPRequest request(10, false);
     const std::string bodyText = body.str();
-    return RunRequest(*this, request, "POST", userAgent, user, password, bodyText, EResponseUse::kBodyAndHeaders);
+    return RunRequest(url, request, "POST", userAgent, user, password, bodyText, EResponseUse::kBodyAndHeaders);
+}
+
+std::uint8_t GrabURL(CURL& url, CCrawlOwner* owner, CCrawlListener* listener, const char* userAgent,
+                     const char* user, const char* password)
+{
+    url.mFetchedOK = 0;
+    if (!url.mPostBody.IsEmpty()) {
+        if (FetchURL(url, userAgent, user, password, 60)) url.mFetchedOK = 1;
+        return url.mFetchedOK;
+    }
+    url.mGrabOwner = owner;
+    url.mListener = listener;
+    if (!IsTransferableURL(url.mURL)) {
+        url.mStatusCode = 0;
+        return 0;
+    }
+    WaitForGrab(url, new CGrabThread(url, Text(userAgent), Text(user), Text(password)));
+    return url.mFetchedOK;
+}
+
+// The site login, as for FetchAuthorized.
+std::uint8_t GrabWithLogin(CURL& url, CCrawlOwner* owner, CCrawlListener* listener, const char* userAgent)
+{
+    std::string user;
+    std::string password;
+    OwnerSiteLoginFor(owner, url.mHost, user, password);
+    return GrabURL(url, owner, listener, userAgent, user.c_str(), password.c_str());
+}
+
+// Sleeps until the grab thread is gone. A stop request of the waiting
+// thread is passed on to the grab thread; once that has ended, the wait
+// ends with the stop exception.
+void WaitForGrab(CURL& url, CGrabThread* grabThread)
+{
+    if (grabThread == nullptr) return;
+    const CWakeToken finished = grabThread->FinishedToken();
+    grabThread->Resume();
+    CThread* self = CThread::Current();
+    bool stopPassedOn = false;
+    while (url.mFetchFinished == 0) {
+        // mFetchFinished is set by the grab thread's destructor: while it is
+        // 0 the thread exists.
+        if (self != nullptr && self->IsStopRequested() && !stopPassedOn) {
+            stopPassedOn = true;
+            grabThread->RequestStop();
+            grabThread->Wake();
+        }
+        finished.Wait();
+    }
+    if (url.mFetchedOK == 1) url.ParseRawHeaders();
+    if (stopPassedOn) self->CheckStop();
 }

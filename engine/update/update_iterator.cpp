@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/transfer/url_fetch.h"
 #include "engine/update/complete_response.h"
 #include "engine/url/url_record.h"
 #include "foundation/errors/status.h"
@@ -75,7 +76,7 @@ void CUpdateIterator::RegrabFile(const CFileRef& file, const std::string& urlTex
     std::int64_t saved = 0;
     if (CFile::GetModificationSeconds(file, saved).Ok()) url.mIfModifiedSince = saved;
     mWindow->LogLine("grabbing...");
-    url.FetchSimple(kFetchTimeoutSeconds);
+    FetchSimple(url, kFetchTimeoutSeconds);
     if (url.mFetchedOK == 1 && url.IsUnchangedAnswer()) {
         mWindow->LogLine("The file is up to date.\r");
         return;

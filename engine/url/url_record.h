@@ -1,6 +1,7 @@
 // CURL: one address of the crawl, split into its parts, together with what a
 // fetch learned about the resource (status, response header fields, body)
-// and the crawl that fetches it.
+// and the crawl that fetches it. The fetches themselves are in
+// engine/transfer/url_fetch.h.
 //
 // URL texts are never cut: every part is a std::string. The record is a
 // broadcaster: its grab thread listens to it, and the crawl broadcasts
@@ -22,7 +23,6 @@
 
 class CCrawlListener;
 class CCrawlOwner;
-class CGrabThread;
 
 enum EURLScheme : std::int32_t {
     kSchemeHTTP = 1,
@@ -66,33 +66,13 @@ public:
     //
     // Writes the body into an existing file (-ENOENT when it is missing).
     CStatus SaveBodyToFile(const CFileRef& file) const;
-    // HEAD, then mURL + the extension that the Content-Type maps to, when the
-    // file name has none.
-    [[nodiscard]] bool GetURLWithTypeExtension(const char* userAgent, const char* user, const char* password,
-                                 std::int32_t timeoutSeconds, std::string& out);
 
-    // Fetching (each returns mFetchedOK) -------------------------------------------
-    std::uint8_t FetchHead(const char* userAgent, const char* user, const char* password, std::int32_t timeoutSeconds);
-    std::uint8_t FetchContentType(const char* userAgent, std::int32_t timeoutSeconds);
-    std::uint8_t Fetch(const char* userAgent, const char* user, const char* password, std::int32_t timeoutSeconds);
-    std::uint8_t FetchSimple(std::int32_t timeoutSeconds);
-    std::uint8_t FetchWithAgent(const char* userAgent, std::int32_t timeoutSeconds);
-    // A request whose progress is posted to `listener` from its OS thread.
-    std::uint8_t FetchWithProgress(CCrawlOwner* owner, CCrawlListener* listener, const char* userAgent,
-                                   const char* user, const char* password, std::int32_t timeoutSeconds);
-    std::uint8_t FetchAuthorized(CCrawlOwner* owner, CCrawlListener* listener, const char* userAgent,
-                                 std::int32_t timeoutSeconds);
-    std::uint8_t Post(const char* userAgent, const char* user, const char* password, const CTextBuffer& body);
+    // Loading --------------------------------------------------------------------------
     // A saved copy stands in for a response: status 200 (set first, so it
     // stays even when the file cannot be read and 0 is returned), the file's
     // date as Last-Modified and Date, the MIME type of its extension, its
     // bytes as the body; mHasData becomes 1.
     std::uint8_t LoadFromFile(const CFileRef& file);
-    // A grab thread that tells `listener` of the transfer on the crawl's side.
-    std::uint8_t Grab(CCrawlOwner* owner, CCrawlListener* listener, const char* userAgent, const char* user,
-                      const char* password);
-    std::uint8_t GrabWithLogin(CCrawlOwner* owner, CCrawlListener* listener, const char* userAgent);
-    void WaitForGrab(CGrabThread* grabThread);
     // Copies the fields of a raw response header (status line first; CRLF or
     // bare LF; interim 1xx blocks skipped) into the record, and its cookies
     // into the owner's running crawl: a cookie without Domain belongs to this

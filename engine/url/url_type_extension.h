@@ -1,7 +1,6 @@
 // The file-name mappings as the URL record uses them: the extension that a
-// Content-Type calls for, for URLs whose file name has none
-// (CURL::GetURLWithTypeExtension), and the file type and creator of a URL's
-// own extension.
+// Content-Type calls for, for URLs whose file name has none, and the file
+// type and creator of a URL's own extension.
 #pragma once
 
 #include <string>

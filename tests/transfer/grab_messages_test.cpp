@@ -12,6 +12,7 @@
 #include "engine/transfer/download_busy_flag.h"
 #include "engine/transfer/download_thread.h"
 #include "engine/transfer/transfer_messages.h"
+#include "engine/transfer/url_fetch.h"
 #include "engine/url/url_record.h"
 #include "foundation/threads/thread_scheduler.h"
 #include "tests/support/http_peer.h"
@@ -35,7 +36,7 @@ protected:
         EXPECT_FALSE(IsDownloadBusy());
     }
 
-    // CURL::Grab's GET with a grab thread that writes down what it hears.
+    // GrabURL's GET with a grab thread that writes down what it hears.
     std::uint8_t Grab(CURL& url, std::vector<SHeardMessage>& heard,
                       const std::function<void(CRecordingGrabThread&, MessageT)>& after = {})
     {
@@ -43,7 +44,7 @@ protected:
         url.mListener = &grabber;
         auto* thread = new CRecordingGrabThread(url, heard);
         thread->afterMessage = after;
-        url.WaitForGrab(thread);
+        WaitForGrab(url, thread);
         return url.mFetchedOK;
     }
 
@@ -267,14 +268,14 @@ TEST_F(GrabMessages, OneDownloadAtATime)
         first.mListener = &grabber;
         auto* thread = new CRecordingGrabThread(first, firstHeard);
         thread->afterMessage = note("first");
-        first.WaitForGrab(thread);
+        WaitForGrab(first, thread);
     });
     CLambdaThread two([&](CLambdaThread&) {
         second.mGrabOwner = &secondGrabber;
         second.mListener = &secondGrabber;
         auto* thread = new CRecordingGrabThread(second, secondHeard);
         thread->afterMessage = note("second");
-        second.WaitForGrab(thread);
+        WaitForGrab(second, thread);
     });
     one.Resume();
     two.Resume();

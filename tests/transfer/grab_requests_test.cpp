@@ -10,6 +10,7 @@
 
 #include "engine/transfer/http_request.h"
 #include "engine/transfer/transfer_environment.h"
+#include "engine/transfer/url_fetch.h"
 #include "engine/url/url_record.h"
 #include "tests/support/ftp_peer.h"
 #include "tests/support/http_peer.h"
@@ -35,10 +36,11 @@ struct SFetchPath {
 const std::vector<SFetchPath>& FetchPaths()
 {
     static const std::vector<SFetchPath> paths = {
-        {"grab", [](CURL& url, CRecordingGrabber& grabber, const char* user,
-                    const char* password) { return url.Grab(&grabber, &grabber, "TransferTest/1.0", user, password); }},
+        {"grab", [](CURL& url, CRecordingGrabber& grabber, const char* user, const char* password) {
+             return GrabURL(url, &grabber, &grabber, "TransferTest/1.0", user, password);
+         }},
         {"client", [](CURL& url, CRecordingGrabber&, const char* user,
-                      const char* password) { return url.Fetch("TransferTest/1.0", user, password, 5); }},
+                      const char* password) { return FetchURL(url, "TransferTest/1.0", user, password, 5); }},
     };
     return paths;
 }
@@ -116,8 +118,8 @@ TEST_F(GrabRequests, TheSiteLoginStaysWithTheStartHost)
         grabber.startHost = quicker.startHost = startHost;
         CURL url(test.peer->Url("/a"));
         ASSERT_TRUE(RunOnThread([&] {
-            if (test.quicker) EXPECT_EQ(url.FetchAuthorized(&quicker, &quicker, "TransferTest/1.0", 5), 1);
-            else EXPECT_EQ(url.GrabWithLogin(&grabber, &grabber, "TransferTest/1.0"), 1);
+            if (test.quicker) EXPECT_EQ(FetchAuthorized(url, &quicker, &quicker, "TransferTest/1.0", 5), 1);
+            else EXPECT_EQ(GrabWithLogin(url, &grabber, &grabber, "TransferTest/1.0"), 1);
         }));
         const auto authorization = test.peer->Requests().back().Header("Authorization");
         EXPECT_EQ(authorization.has_value(), test.expectLogin);
@@ -144,8 +146,8 @@ TEST_F(GrabRequests, CookiesGoOnlyToTheirOwnHost)
         auto fetch = [&](const std::string& text) {
             CURL url(text);
             ASSERT_TRUE(RunOnThread([&] {
-                if (quicker) EXPECT_EQ(url.FetchWithProgress(&quick, &quick, "TransferTest/1.0", "", "", 5), 1);
-                else EXPECT_EQ(url.Grab(&grabber, &grabber, "TransferTest/1.0", "", ""), 1);
+                if (quicker) EXPECT_EQ(FetchWithProgress(url, &quick, &quick, "TransferTest/1.0", "", "", 5), 1);
+                else EXPECT_EQ(GrabURL(url, &grabber, &grabber, "TransferTest/1.0", "", ""), 1);
             }));
         };
         fetch("http://127.0.0.1:" + port + "/set");
@@ -224,7 +226,7 @@ TEST_F(GrabRequests, OtherSchemesAreRefusedWithoutARequest)
             EXPECT_EQ(FetchOnThread(path, url, grabber), 0);
         }
         CURL head(text);
-        ASSERT_TRUE(RunOnThread([&] { EXPECT_EQ(head.FetchHead("TransferTest/1.0", "", "", 5), 0); }));
+        ASSERT_TRUE(RunOnThread([&] { EXPECT_EQ(FetchHead(head, "TransferTest/1.0", "", "", 5), 0); }));
         HTTPRequest request(5, false);
         request.StartGet(text, "TransferTest/1.0", "", "");
         EXPECT_TRUE(request.mThreadDone);

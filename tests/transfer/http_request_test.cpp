@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/transfer/http_request.h"
+#include "engine/transfer/url_fetch.h"
 #include "engine/url/url_record.h"
 #include "foundation/settings/app_settings.h"
 #include "foundation/threads/thread_scheduler.h"
@@ -46,17 +47,17 @@ TEST_F(HttpClient, OnlyAPostCarriesTheFormContentType)
         const char* body;
     };
     const std::vector<Case> cases = {
-        {"GET", [](CURL& url) { return url.Fetch("TransferTest/1.0", "", "", 5); }, "GET", ""},
+        {"GET", [](CURL& url) { return FetchURL(url, "TransferTest/1.0", "", "", 5); }, "GET", ""},
         {"record with a form body", [](CURL& url) {
              url.mPostBody.Assign("a=1&b=two");
-             return url.Fetch("TransferTest/1.0", "", "", 5);
+             return FetchURL(url, "TransferTest/1.0", "", "", 5);
          }, "POST", "a=1&b=two"},
-        {"Post", [](CURL& url) { return url.Post("TransferTest/1.0", "", "", CTextBuffer("q=x+y")); }, "POST",
+        {"Post", [](CURL& url) { return PostURL(url, "TransferTest/1.0", "", "", CTextBuffer("q=x+y")); }, "POST",
          "q=x+y"},
         {"Grab with a form body", [](CURL& url) {
              url.mPostBody.Assign("g=1");
              CRecordingGrabber grabber;
-             return url.Grab(&grabber, &grabber, "TransferTest/1.0", "", "");
+             return GrabURL(url, &grabber, &grabber, "TransferTest/1.0", "", "");
          }, "POST", "g=1"},
     };
     for (const Case& test : cases) {
@@ -111,7 +112,7 @@ TEST_F(HttpClient, InactivityEndsARequestButSlowDataDoesNot)
         SCOPED_TRACE(test.path);
         CURL url(peer.Url(test.path));
         const auto start = Clock::now();
-        ASSERT_TRUE(RunOnThread([&] { EXPECT_EQ(url.Fetch("", "", "", 1), test.succeeds ? 1 : 0); }));
+        ASSERT_TRUE(RunOnThread([&] { EXPECT_EQ(FetchURL(url, "", "", "", 1), test.succeeds ? 1 : 0); }));
         EXPECT_LT(SecondsSince(start), test.atMostSeconds);
         EXPECT_EQ(url.mBody.Length(), test.succeeds ? 800u : 0u);
     }
@@ -138,7 +139,7 @@ TEST_F(HttpClient, AStopRequestEndsTheWait)
     CURL url(peer.Url("/long"));
     bool returned = false;
     CLambdaThread fetcher([&](CLambdaThread&) {
-        url.FetchWithAgent("", 30);
+        FetchWithAgent(url, "", 30);
         returned = true;
     });
     fetcher.Resume();
@@ -238,7 +239,7 @@ TEST_F(HttpClient, ProgressReachesTheQueueAndTheQuickerGrabber)
 
     CRecordingQuickGrabber quicker;
     CURL url(peer.Url("/data"));
-    ASSERT_TRUE(RunOnThread([&] { EXPECT_EQ(url.FetchWithProgress(&quicker, &quicker, "", "", "", 5), 1); }));
+    ASSERT_TRUE(RunOnThread([&] { EXPECT_EQ(FetchWithProgress(url, &quicker, &quicker, "", "", "", 5), 1); }));
     const auto progress = quicker.Posted();
     ASSERT_GE(progress.size(), 2u);
     EXPECT_FALSE(progress.front().finished);
@@ -296,8 +297,8 @@ TEST_F(AutoRedirect, RedirectsAreFollowedAndLoginsStayHome)
         CURL url(peer.Url(test.path));
         CRecordingGrabber grabber;
         ASSERT_TRUE(RunOnThread([&] {
-            if (test.grab) EXPECT_EQ(url.Grab(&grabber, &grabber, "", "ann", "pw"), 1);
-            else EXPECT_EQ(url.Fetch("", "ann", "pw", 5), 1);
+            if (test.grab) EXPECT_EQ(GrabURL(url, &grabber, &grabber, "", "ann", "pw"), 1);
+            else EXPECT_EQ(FetchURL(url, "", "ann", "pw", 5), 1);
         }));
         EXPECT_EQ(url.mStatusCode, 200);
         std::string body;

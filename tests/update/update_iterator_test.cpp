@@ -16,6 +16,7 @@
 #include "engine/crawl/mirror_writer.h"
 #include "engine/html/mirror_links.h"
 #include "engine/update/update_iterator.h"
+#include "engine/transfer/url_fetch.h"
 #include "engine/url/url_record.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_system.h"
@@ -54,7 +55,7 @@ CFileRef SaveLikeACrawl(const std::string& url, const std::string& downloadFolde
     CURL record(url);
     CFileRef saved;
     RunOnThread([&] {
-        EXPECT_EQ(record.FetchSimple(60), 1) << url;
+        EXPECT_EQ(FetchSimple(record, 60), 1) << url;
         const CMirrorLocation location = MirrorLocationForURL(record, CMirrorNaming{.indexName = "index.html"});
         CMirrorFileLabels labels;
         labels.url = record.mURL;
