@@ -12,6 +12,7 @@
 #include "engine/transfer/transfer_environment.h"
 #include "engine/transfer/url_fetch.h"
 #include "engine/url/url_record.h"
+#include "engine/url/url_type_extension.h"
 #include "foundation/threads/thread.h"
 
 namespace {
@@ -203,4 +204,13 @@ void WaitForGrab(CURL& url, CGrabThread* grabThread)
     }
     if (url.mFetchedOK == 1) url.ParseRawHeaders();
     if (stopPassedOn) self->CheckStop();
+}
+
+bool GetURLWithTypeExtension(CURL& url, const char* userAgent, const char* user, const char* password,
+                             std::int32_t timeoutSeconds, std::string& out)
+{
+    if (!FetchHead(url, userAgent, user, password, timeoutSeconds)) return false;
+    if (url.mFileName.empty() || !url.mExtension.empty()) return false;
+    out = url.mURL + ExtensionForContentType(url.mContentType);
+    return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CCrawlListener;
 class CCrawlOwner;
@@ -13,6 +14,10 @@ class CURL;
 
 std::uint8_t FetchHead(CURL& url, const char* userAgent, const char* user, const char* password,
                        std::int32_t timeoutSeconds);
+// After a HEAD request: true, with `out` the URL followed by the extension of
+// its content type, when its file name has none.
+bool GetURLWithTypeExtension(CURL& url, const char* userAgent, const char* user, const char* password,
+                             std::int32_t timeoutSeconds, std::string& out);
 std::uint8_t FetchContentType(CURL& url, const char* userAgent, std::int32_t timeoutSeconds);
 // GET, or POST of the record's form body when it has one.
 std::uint8_t FetchURL(CURL& url, const char* userAgent, const char* user, const char* password,
