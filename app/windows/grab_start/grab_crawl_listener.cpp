@@ -1,5 +1,6 @@
 #include "app/windows/grab_start/grab_crawl_listener.h"
 
+#include "app/windows/grab_start/grab_start_layout.h"
 #include "engine/crawl/elapsed_time.h"
 
 namespace {
@@ -17,13 +18,15 @@ void CGrabCrawlListener::CrawlLogFileText(const std::string& text) { mView.Appen
 void CGrabCrawlListener::FirstFileSaved(const CFileRef& file, const std::string& startHost, bool withSiteMap)
 {
     mView.SetFirstFile(file);
-    mView.EnableFileButtons(withSiteMap);
+    mView.EnablePane(grabstart::kBrowse, true);
+    mView.EnablePane(grabstart::kDown, true);
+    if (withSiteMap) mView.EnablePane(grabstart::kSiteMap, true);
     mView.AppendToTitle(": " + startHost);
 }
 
 void CGrabCrawlListener::CrawlEnded(CSiteIteratorThread* thread, const SCrawlOutcome& outcome)
 {
     mView.StopSpinner();
-    if (outcome.began) ShowGrabEnd(outcome, {GrabEndStatus(outcome), ElapsedTimeText(outcome.elapsedSeconds)});
+    if (outcome.began) ShowGrabEnd(outcome, GrabEndStatus(outcome), ElapsedTimeText(outcome.elapsedSeconds));
     mView.CrawlThreadEnded(thread);
 }

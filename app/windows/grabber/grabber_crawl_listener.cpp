@@ -133,9 +133,8 @@ void CGrabberCrawlListener::CrawlStateChanged(ECrawlState state, std::int64_t cl
     mWindow.SetPaneText(kFinishTime, TimeOfDayText(clockSeconds));
 }
 
-void CGrabberCrawlListener::ShowGrabEnd(const SCrawlOutcome&, const SGrabEnd& end)
+void CGrabberCrawlListener::ShowGrabEnd(const SCrawlOutcome&, const std::string& status, const std::string& elapsed)
 {
-    SetStatusText(end.status);
-    // The time the log's summary tells.
-    mWindow.SetPaneText(kElapsedTime, end.elapsed);
+    SetStatusText(status);
+    mWindow.SetPaneText(kElapsedTime, elapsed);
 }

@@ -17,7 +17,6 @@ public:
     // Held and shown at a reader's pace.
     virtual void SetPaneText(PaneIDT pane, std::string_view text) = 0;
     virtual void SetPaneValue(PaneIDT pane, std::int32_t value) = 0;
-    virtual void EnablePane(PaneIDT pane, bool enabled) = 0;
     virtual std::int32_t GetPaneMinValue(PaneIDT pane) const = 0;
     virtual std::int32_t GetPaneMaxValue(PaneIDT pane) const = 0;
     // The value a bar shows or is about to show.
@@ -56,7 +55,7 @@ public:
     void ImageGrabbed(const std::string&, std::string_view) override {}
 
 private:
-    void ShowGrabEnd(const SCrawlOutcome& outcome, const SGrabEnd& end) override;
+    void ShowGrabEnd(const SCrawlOutcome& outcome, const std::string& status, const std::string& elapsed) override;
     void SetStatusText(std::string_view text);
 
     CGrabberCrawlView& mWindow;

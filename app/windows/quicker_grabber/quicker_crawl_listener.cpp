@@ -88,10 +88,11 @@ void CQuickerCrawlListener::CrawlStateChanged(ECrawlState state, std::int64_t)
     mWindow.SetGrabButtonDone();
 }
 
-void CQuickerCrawlListener::ShowGrabEnd(const SCrawlOutcome& outcome, const SGrabEnd& end)
+void CQuickerCrawlListener::ShowGrabEnd(const SCrawlOutcome& outcome, const std::string& status,
+                                        const std::string& elapsed)
 {
-    mWindow.SetTaskText(end.status);
-    mWindow.SetMessageText(EndMessage(outcome, end.elapsed));
+    mWindow.SetTaskText(status);
+    mWindow.SetMessageText(EndMessage(outcome, elapsed));
     mWindow.HideLevelProgress();
     mWindow.HidePauseButton();
 }

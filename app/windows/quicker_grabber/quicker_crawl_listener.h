@@ -25,7 +25,6 @@ public:
     virtual void SetProgressText(const std::string& text) = 0;
     virtual void HideProgressText() = 0;
     virtual void HidePauseButton() = 0;
-    virtual void EnablePane(PaneIDT pane, bool enabled) = 0;
     virtual void SetGrabButtonDone() = 0;
     virtual bool IsDownloadOnePage() const = 0;
     // A grabbed image, from the bytes the crawl got.
@@ -59,7 +58,7 @@ public:
     void NotificationMail(const std::string&) override {}
 
 private:
-    void ShowGrabEnd(const SCrawlOutcome& outcome, const SGrabEnd& end) override;
+    void ShowGrabEnd(const SCrawlOutcome& outcome, const std::string& status, const std::string& elapsed) override;
 
     CQuickerCrawlView& mWindow;
 };
