@@ -38,7 +38,6 @@ public:
     void SetCrawlState(std::int32_t value) override { state = value; }
     void CrawlThreadEnded(CSiteIteratorThread*) override { ++threadEndings; }
     void SetFirstFile(const CFileRef&) override {}
-    void EnableFileButtons(bool) override {}
     void AppendToTitle(const std::string& text) override { title += text; }
     void NoteNotificationRequest() override {}
 
@@ -257,7 +256,6 @@ public:
     void SetCrawlState(std::int32_t value) override { state = value; }
     void CrawlThreadEnded(CSiteIteratorThread*) override { ++threadEndings; }
     void SetFirstFile(const CFileRef&) override {}
-    void EnableFileButtons(bool) override {}
     void AppendToTitle(const std::string&) override {}
     void ShowMediaImage(std::string_view) override {}
 

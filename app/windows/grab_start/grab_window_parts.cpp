@@ -13,12 +13,6 @@
 #include "engine/owner/crawl_listener.h"
 #include "foundation/settings/log_file.h"
 
-std::string GrabEndStatus(const SCrawlOutcome& outcome)
-{
-    if (!outcome.failure.empty() || outcome.abortedByError) return "Grab failed";
-    return outcome.stoppedByUser ? "Stopped" : "Idle";
-}
-
 void ShowPausedStatus(CPaneChanges& panes, PaneIDT status, bool paused, std::string& held)
 {
     if (!paused) {

@@ -15,7 +15,6 @@ class CConfiguration;
 class CPane;
 class CPaneChanges;
 class CSiteIteratorThread;
-struct SCrawlOutcome;
 
 // A grab window's state (both kinds).
 enum ECrawlWindowState : std::int32_t {
@@ -25,10 +24,8 @@ enum ECrawlWindowState : std::int32_t {
     kWindowPaused = 3,
 };
 
-// The status line while the crawl is paused, and once it ended: why it
-// failed, that it was stopped, or idle.
+// The status line while the crawl is paused.
 inline constexpr const char* kPausedStatus = "Paused";
-std::string GrabEndStatus(const SCrawlOutcome& outcome);
 // Pausing shows kPausedStatus in the status pane; resuming shows again what
 // it showed before, which `held` keeps meanwhile.
 void ShowPausedStatus(CPaneChanges& panes, PaneIDT status, bool paused, std::string& held);

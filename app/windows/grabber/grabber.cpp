@@ -460,13 +460,6 @@ void CGrabber::CrawlThreadEnded(CSiteIteratorThread* thread)
     ShowChangesNow();
 }
 
-void CGrabber::EnableFileButtons(bool withSiteMap)
-{
-    EnablePane(kBrowse, true);
-    EnablePane(kDown, true);
-    if (withSiteMap) EnablePane(kSiteMap, true);
-}
-
 void CGrabber::AppendToTitle(const std::string& text)
 {
     if (!mTitleBeforeHost) mTitleBeforeHost = GetTitle();

@@ -98,7 +98,6 @@ private:
     void StopSpinner() override;
     void CrawlThreadEnded(CSiteIteratorThread* thread) override;
     void SetFirstFile(const CFileRef& file) override { mSession.KeepFirstFile(file); }
-    void EnableFileButtons(bool withSiteMap) override;
     void AppendToTitle(const std::string& text) override;
     std::int32_t GetProgressValue() const override;
     void LogText(const std::string& text) override;

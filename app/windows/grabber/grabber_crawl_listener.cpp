@@ -21,11 +21,7 @@ void CGrabberCrawlListener::CrawlLog(const std::string& text, ELogLine kind)
     else mWindow.LogText(text);
 }
 
-void CGrabberCrawlListener::CrawlLogFileText(const std::string& text) { mWindow.AppendToLogFile(text); }
-
 void CGrabberCrawlListener::CrawlWaiting(const std::string& text) { mWindow.LogText(text); }
-
-void CGrabberCrawlListener::URLFetching(const std::string&) {}
 
 void CGrabberCrawlListener::URLSkipped(const std::string& reason) { CrawlStatus(reason); }
 
@@ -71,10 +67,6 @@ void CGrabberCrawlListener::LevelsBegin()
     // The last grab's finish is no time of this one.
     mWindow.SetPaneText(kFinishTime, "");
 }
-
-void CGrabberCrawlListener::LevelBegins(std::int32_t, std::int32_t) {}
-
-void CGrabberCrawlListener::LevelURLDone(std::int32_t, std::int32_t) {}
 
 void CGrabberCrawlListener::LevelsEnd(bool stopped)
 {
@@ -122,18 +114,6 @@ void CGrabberCrawlListener::TransferProgress(const STransferProgress& progress)
     if (value > mWindow.GetProgressValue()) mWindow.SetPaneValue(kFileProgress, value);
 }
 
-// The grabber's requests report on the crawl's side only.
-void CGrabberCrawlListener::PostTransferProgress(const STransferProgress&) {}
-
-void CGrabberCrawlListener::FirstFileSaved(const CFileRef& file, const std::string& startHost, bool withSiteMap)
-{
-    mWindow.SetFirstFile(file);
-    mWindow.EnableFileButtons(withSiteMap);
-    mWindow.AppendToTitle(": " + startHost);
-}
-
-void CGrabberCrawlListener::ImageGrabbed(const std::string&, std::string_view) {}
-
 // The crawl sends the notification mails itself; the window only notes
 // that one was asked for.
 void CGrabberCrawlListener::NotificationMail(const std::string&) { mWindow.NoteNotificationRequest(); }
@@ -153,13 +133,8 @@ void CGrabberCrawlListener::CrawlStateChanged(ECrawlState state, std::int64_t cl
     mWindow.SetPaneText(kFinishTime, TimeOfDayText(clockSeconds));
 }
 
-void CGrabberCrawlListener::CrawlEnded(CSiteIteratorThread* thread, const SCrawlOutcome& outcome)
+void CGrabberCrawlListener::ShowGrabEnd(const SCrawlOutcome&, const std::string& status, const std::string& elapsed)
 {
-    mWindow.StopSpinner();
-    if (outcome.began) {
-        SetStatusText(GrabEndStatus(outcome));
-        // The time the log's summary tells.
-        mWindow.SetPaneText(kElapsedTime, ElapsedTimeText(outcome.elapsedSeconds));
-    }
-    mWindow.CrawlThreadEnded(thread);
+    SetStatusText(status);
+    mWindow.SetPaneText(kElapsedTime, elapsed);
 }

@@ -2,7 +2,6 @@
 
 #include "app/windows/grab_start/grab_window_parts.h"
 #include "app/windows/quicker_grabber/quicker_grabber_layout.h"
-#include "engine/crawl/elapsed_time.h"
 
 using namespace quickergrabber;
 
@@ -10,13 +9,12 @@ namespace {
 
 // The message that ends a grab: why it failed or stopped, or "Done." with
 // the elapsed time.
-std::string EndMessage(const SCrawlOutcome& outcome)
+std::string EndMessage(const SCrawlOutcome& outcome, const std::string& elapsed)
 {
     if (outcome.abortedByError)
         return "The download was aborted because an error occurred. Please check you network connectivity.";
     if (!outcome.failure.empty()) return outcome.failure;  // a failed grab is never "Done."
-    return (outcome.stoppedByUser ? "Aborted. Elapsed time = " : "Done. Elapsed time = ") +
-           ElapsedTimeText(outcome.elapsedSeconds);
+    return (outcome.stoppedByUser ? "Aborted. Elapsed time = " : "Done. Elapsed time = ") + elapsed;
 }
 
 }  // namespace
@@ -29,8 +27,6 @@ void CQuickerCrawlListener::CrawlLog(const std::string& text, ELogLine kind)
 {
     if (kind == ELogLine::kNotice) mWindow.SetMessageText(text);
 }
-
-void CQuickerCrawlListener::CrawlLogFileText(const std::string& text) { mWindow.AppendToLogFile(text); }
 
 void CQuickerCrawlListener::CrawlWaiting(const std::string& text) { mWindow.SetTaskText(text); }
 
@@ -69,15 +65,6 @@ void CQuickerCrawlListener::LevelsEnd(bool)
     mWindow.HideProgressText();
 }
 
-// The quicker grabber's requests report from their own thread only.
-void CQuickerCrawlListener::TransferBegins() {}
-
-void CQuickerCrawlListener::TransferSkippable(bool) {}
-
-void CQuickerCrawlListener::TransferStatus(const std::string&) {}
-
-void CQuickerCrawlListener::TransferProgress(const STransferProgress&) {}
-
 void CQuickerCrawlListener::PostTransferProgress(const STransferProgress& progress)
 {
     // A request that ended without a byte of body (a HEAD, a refused
@@ -89,16 +76,7 @@ void CQuickerCrawlListener::PostTransferProgress(const STransferProgress& progre
                          static_cast<std::int64_t>(progress.bytesPerSecond));
 }
 
-void CQuickerCrawlListener::FirstFileSaved(const CFileRef& file, const std::string& startHost, bool withSiteMap)
-{
-    mWindow.SetFirstFile(file);
-    mWindow.EnableFileButtons(withSiteMap);
-    mWindow.AppendToTitle(": " + startHost);
-}
-
 void CQuickerCrawlListener::ImageGrabbed(const std::string&, std::string_view bytes) { mWindow.ShowMediaImage(bytes); }
-
-void CQuickerCrawlListener::NotificationMail(const std::string&) {}
 
 void CQuickerCrawlListener::CrawlStateChanged(ECrawlState state, std::int64_t)
 {
@@ -110,14 +88,11 @@ void CQuickerCrawlListener::CrawlStateChanged(ECrawlState state, std::int64_t)
     mWindow.SetGrabButtonDone();
 }
 
-void CQuickerCrawlListener::CrawlEnded(CSiteIteratorThread* thread, const SCrawlOutcome& outcome)
+void CQuickerCrawlListener::ShowGrabEnd(const SCrawlOutcome& outcome, const std::string& status,
+                                        const std::string& elapsed)
 {
-    mWindow.StopSpinner();
-    if (outcome.began) {
-        mWindow.SetTaskText(GrabEndStatus(outcome));
-        mWindow.SetMessageText(EndMessage(outcome));
-        mWindow.HideLevelProgress();
-        mWindow.HidePauseButton();
-    }
-    mWindow.CrawlThreadEnded(thread);
+    mWindow.SetTaskText(status);
+    mWindow.SetMessageText(EndMessage(outcome, elapsed));
+    mWindow.HideLevelProgress();
+    mWindow.HidePauseButton();
 }

@@ -374,13 +374,6 @@ void CQuickerGrabber::CrawlThreadEnded(CSiteIteratorThread* thread)
     }
 }
 
-void CQuickerGrabber::EnableFileButtons(bool withSiteMap)
-{
-    EnablePane(kBrowse, true);
-    EnablePane(kDown, true);
-    if (withSiteMap) EnablePane(kSiteMap, true);
-}
-
 void CQuickerGrabber::AppendToTitle(const std::string& text) { SetTitle(GetTitle() + text); }
 
 void CQuickerGrabber::SetTaskText(const std::string& text)

@@ -87,7 +87,6 @@ private:
     void StopSpinner() override;
     void CrawlThreadEnded(CSiteIteratorThread* thread) override;
     void SetFirstFile(const CFileRef& file) override { mSession.KeepFirstFile(file); }
-    void EnableFileButtons(bool withSiteMap) override;
     void AppendToTitle(const std::string& text) override;
     void SetTaskText(const std::string& text) override;
     void SetMessageText(const std::string& text) override;
