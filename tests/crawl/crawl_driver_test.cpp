@@ -35,7 +35,7 @@ struct SProgramRun {
 };
 
 // Runs the program with `arguments`, its output kept in files below `scratch`.
-SProgramRun RunProgram(const std::string& program, std::vector<std::string> arguments, const std::string& scratch)
+[[maybe_unused]] SProgramRun RunProgram(const std::string& program, std::vector<std::string> arguments, const std::string& scratch)
 {
     const std::string outPath = scratch + "/driver.out";
     const std::string errPath = scratch + "/driver.err";
