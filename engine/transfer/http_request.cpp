@@ -49,6 +49,9 @@ class HTTPRequest::CRequestSink : public net::TransferSink {
 public:
     explicit CRequestSink(HTTPRequest& request) : mRequest(request) {}
 
+    // Nothing counted for an earlier start is told again.
+    void Restart() { mUnreported = 0; }
+
     bool OnBodyBytes(const char* data, std::size_t size) override
     {
         const std::uint64_t limit = mRequest.mBodyLimit;
@@ -162,6 +165,7 @@ void HTTPRequest::Start(std::string_view url, std::string_view agent, std::strin
     mFirstOrigin = URLOrigin(mURL);
     mRedirects = 0;
     if (!mSink) mSink = std::make_unique<CRequestSink>(*this);
+    mSink->Restart();
     mSubmitted = true;
     Submit();
     if (mSynchronous) WaitUntilDone();
