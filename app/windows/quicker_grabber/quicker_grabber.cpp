@@ -197,9 +197,7 @@ void CQuickerGrabber::StartGrab() { mSession.Start(); }
 
 bool CQuickerGrabber::BeginGrabStart()
 {
-    if (mState != kWindowNeverStarted) return false;
-    mStopping = false;
-    return true;
+    return mState == kWindowNeverStarted;
 }
 
 std::string CQuickerGrabber::StartURLText()
@@ -318,7 +316,6 @@ void CQuickerGrabber::SetPaused(bool paused)
 void CQuickerGrabber::StopGrab(bool byError)
 {
     HidePauseButton();
-    mStopping = true;
     mSession.StopCheck();
     if (mSession.Crawl() != nullptr) {
         mSession.Crawl()->StopCrawl(byError);

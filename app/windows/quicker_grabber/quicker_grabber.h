@@ -49,7 +49,6 @@ public:
 
     // ECrawlWindowState.
     std::int32_t GetState() const { return mState; }
-    bool IsStopping() const { return mStopping; }
     bool IsCheckingStartURL() const { return mSession.IsChecking(); }
     bool IsCrawling() const { return mSession.Crawl() != nullptr; }
     // The log file of the last grab ("" when none was kept) and whether it is open.
@@ -138,7 +137,6 @@ private:
     void RecentItemChosen(std::int32_t item);
 
     std::int32_t mState = kWindowNeverStarted;
-    bool mStopping = false;
     bool mOnePage = false;
     bool mMediaMode = false;
     bool mSlideShow = true;
